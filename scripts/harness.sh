@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs a command inside a fresh Wine scratch area: a new prefix, a persistent
+# wineserver and an Xvfb on a free display, all stopped at the end.
+# Usage: scripts/harness.sh <command> [args...]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/env.sh"
+need Xvfb xvfb
+need wineserver wine
+
+export ORVEL_SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/orvel-run.XXXXXX")
+source "$here/wine-env.sh"
+xvfb_pid=
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  [ -n "${ORVEL_KEEP_SCRATCH:-}" ] || rm -rf "$ORVEL_SCRATCH"
+}
+trap cleanup EXIT INT TERM
+
+# A free display: the first number without an X lock file that Xvfb accepts.
+for n in $(seq 90 199); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >"$ORVEL_SCRATCH/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  if kill -0 "$xvfb_pid" 2>/dev/null; then export DISPLAY=":$n"; break; fi
+  xvfb_pid=
+done
+[ -n "$xvfb_pid" ] || { echo "error: no free X display for Xvfb" >&2; exit 1; }
+
+"$here/wine-prefix.sh"
+# A pristine copy for tests that need a prefix of their own (tests/lib/winetest.py).
+cp -a "$WINEPREFIX" "$ORVEL_SCRATCH/template"
+export ORVEL_TEMPLATE_PREFIX=$ORVEL_SCRATCH/template
+wineserver -p   # stays up for the whole run: each process start is then cheap
+"$@"

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The full test run: set-up, build, then every tier. With an argument, one
+# tier only: unit (native unit tests, fuzz runs, format), wine (Windows test
+# programs under Wine), e2e (the real programs under Wine + Xvfb).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/env.sh"
+tiers=("$@")
+[ ${#tiers[@]} -gt 0 ] || tiers=(unit wine e2e)
+"$here/setup.sh"
+"$here/build.sh"
+jobs=${ORVEL_JOBS:-$(nproc)}
+status=0
+for tier in "${tiers[@]}"; do
+  echo "== tests: $tier"
+  case $tier in
+    unit)
+      ctest --test-dir "$ORVEL_BUILD/native" -L unit -j "$jobs" --output-on-failure || status=1
+      ctest --test-dir "$ORVEL_BUILD/fuzz" -L fuzz -j "$jobs" --output-on-failure || status=1 ;;
+    wine|e2e)
+      "$here/harness.sh" bash -c "
+        rc=0
+        for tree in win64 win32; do
+          ctest --test-dir '$ORVEL_BUILD'/\$tree -L $tier -j $jobs --output-on-failure --no-tests=ignore || rc=1
+        done
+        exit \$rc" || status=1 ;;
+    *) echo "error: unknown tier '$tier' (unit, wine, e2e)" >&2; exit 2 ;;
+  esac
+done
+[ $status = 0 ] && echo "== all tests passed" || echo "== some tests FAILED"
+exit $status

@@ -1,0 +1,156 @@
+"""Helpers for black-box tests of the real programs under Wine + Xvfb.
+
+Tests run inside scripts/harness.sh, which provides a Wine prefix, a running
+wineserver, an Xvfb display and a pristine copy of the prefix
+(ORVEL_TEMPLATE_PREFIX). A test that changes the machine (installs, registry,
+Windows version) takes a prefix of its own with `Prefix.fresh()`.
+"""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+ROOT = Path(os.environ.get("ORVEL_ROOT", Path(__file__).resolve().parents[2]))
+BUILD = Path(os.environ.get("ORVEL_BUILD_DIR", ROOT / "build" / "win64"))
+
+
+class Prefix:
+    """A Wine prefix with its own HOME and wineserver."""
+
+    def __init__(self, prefix, home, owned=False):
+        self.prefix = Path(prefix)
+        self.home = Path(home)
+        self.owned = owned
+
+    @classmethod
+    def current(cls):
+        return cls(os.environ["WINEPREFIX"], os.environ["HOME"])
+
+    @classmethod
+    def fresh(cls, version=None):
+        """A copy of the pristine test prefix; `version` e.g. "win7", "win10"."""
+        template = Path(os.environ["ORVEL_TEMPLATE_PREFIX"])
+        root = Path(tempfile.mkdtemp(prefix="orvel-prefix-", dir=os.environ.get("ORVEL_SCRATCH")))
+        home = root / "home"
+        shutil.copytree(Path(os.environ["HOME"]), home, symlinks=True)
+        subprocess.run(["cp", "-a", str(template), str(root / "prefix")], check=True)
+        p = cls(root / "prefix", home, owned=True)
+        p._own_user_folders()
+        if version:
+            p.run_wine(["winecfg", "-v", version])
+        return p
+
+    def _own_user_folders(self):
+        # The shell folders of the copy still link into the first HOME: give
+        # this prefix real folders of its own.
+        users = self.prefix / "drive_c" / "users"
+        for user in users.iterdir():
+            for entry in user.iterdir():
+                if entry.is_symlink() and str(os.readlink(entry)).startswith("/"):
+                    entry.unlink()
+                    entry.mkdir()
+
+    def env(self, **extra):
+        env = dict(os.environ)
+        env.update(WINEPREFIX=str(self.prefix), HOME=str(self.home))
+        env.update({k: str(v) for k, v in extra.items()})
+        return env
+
+    def run_wine(self, args, timeout=300, check=True, **kw):
+        """Runs `wine args...` and waits; returns the CompletedProcess."""
+        return subprocess.run(["wine", *map(str, args)], env=self.env(), timeout=timeout,
+                              check=check, capture_output=True, **kw)
+
+    def start_wine(self, args, **kw):
+        return subprocess.Popen(["wine", *map(str, args)], env=self.env(), **kw)
+
+    def c_drive(self):
+        return self.prefix / "drive_c"
+
+    def user_dir(self):
+        users = [u for u in (self.c_drive() / "users").iterdir() if u.name != "Public"]
+        return users[0]
+
+    def appdata(self):
+        return self.user_dir() / "AppData" / "Roaming"
+
+    def winpath(self, unix_path):
+        return subprocess.run(["winepath", "-w", str(unix_path)], env=self.env(), check=True,
+                              capture_output=True, text=True).stdout.strip()
+
+    def reg_query(self, key):
+        """`wine reg query key /s` as text (CRLF lines, four-space separators)."""
+        r = self.run_wine(["reg", "query", key, "/s"], check=False)
+        return r.stdout.decode("utf-8", "replace")
+
+    def wait_idle(self):
+        """Waits until every process of this prefix has ended."""
+        subprocess.run(["wineserver", "-w"], env=self.env(), timeout=600)
+
+    def kill(self):
+        subprocess.run(["wineserver", "-k"], env=self.env())
+
+    def close(self):
+        if self.owned:
+            self.kill()
+            shutil.rmtree(self.prefix.parent, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def wait_for(predicate, timeout=30.0, interval=0.2, what="condition"):
+    """Polls `predicate` until it returns a truthy value; raises on timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"timed out waiting for {what}")
+        time.sleep(interval)
+
+
+# --- X11 windows (xdotool, xwininfo, ImageMagick) ---------------------------
+
+def xdotool(*args, check=True):
+    r = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True)
+    if check and r.returncode not in (0, 1):
+        raise RuntimeError(f"xdotool {args}: {r.stderr}")
+    return r.stdout.strip()
+
+
+def find_windows(class_name=None, name=None, only_visible=True):
+    """X window ids whose WM_CLASS or title matches (Wine maps the Win32 class name to WM_CLASS? no:
+    Wine sets WM_CLASS to the exe name, so Win32 classes are found by the test hosts themselves)."""
+    args = ["search"]
+    if only_visible:
+        args.append("--onlyvisible")
+    if class_name:
+        args += ["--class", class_name]
+    if name:
+        args += ["--name", name]
+    out = xdotool(*args)
+    return [int(w) for w in out.split()] if out else []
+
+
+def window_geometry(wid):
+    """(x, y, width, height) of an X window."""
+    out = xdotool("getwindowgeometry", "--shell", wid)
+    vals = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+    return int(vals["X"]), int(vals["Y"]), int(vals["WIDTH"]), int(vals["HEIGHT"])
+
+
+def click(x, y, button=1, double=False):
+    xdotool("mousemove", "--sync", x, y)
+    xdotool("click", "--repeat", 2 if double else 1, button)
+
+
+def screenshot(path, window="root"):
+    subprocess.run(["import", "-window", str(window), str(path)], check=True)
+    return Path(path)
