@@ -126,8 +126,9 @@ def xdotool(*args, check=True):
 
 
 def find_windows(class_name=None, name=None, only_visible=True):
-    """X window ids whose WM_CLASS or title matches (Wine maps the Win32 class name to WM_CLASS? no:
-    Wine sets WM_CLASS to the exe name, so Win32 classes are found by the test hosts themselves)."""
+    """X window ids whose X class or title matches. Wine gives an X window the
+    Win32 window text as its title and the program name as its X class; to
+    find a window by its Win32 class use the wininfo tool."""
     args = ["search"]
     if only_visible:
         args.append("--onlyvisible")
