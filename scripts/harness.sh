@@ -34,4 +34,7 @@ done
 cp -a "$WINEPREFIX" "$ORVEL_SCRATCH/template"
 export ORVEL_TEMPLATE_PREFIX=$ORVEL_SCRATCH/template
 wineserver -p   # stays up for the whole run: each process start is then cheap
+# Start Wine's own services now, with harmless descriptors: started by the
+# first test they would inherit its output pipe and hold ctest waiting.
+wine cmd /c exit </dev/null >/dev/null 2>&1
 "$@"
