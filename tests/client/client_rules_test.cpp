@@ -1,0 +1,227 @@
+// Table tests of the client's portable rules: access address, navigation
+// policy, game title, popup hand-off and program folders.
+#include <iconv.h>
+
+#include <cstring>
+#include <string>
+
+#include "client/access_address.h"
+#include "client/game_title.h"
+#include "client/navigation_policy.h"
+#include "client/program_paths.h"
+#include "client/system_browser_address.h"
+#include "gtest/gtest.h"
+#include "orvel/client_settings.h"
+
+namespace client {
+namespace {
+
+TEST(AccessAddress, BaseComesFromThePortalSetting) {
+  EXPECT_EQ(BuildAccessBase(settings::kPortalHost),
+            std::wstring(L"http://") + settings::kPortalHost + L"/game/s/wdAccess/?name=brsv2");
+  EXPECT_EQ(BuildAccessBase(L"portal.example"),
+            L"http://portal.example/game/s/wdAccess/?name=brsv2");
+}
+
+TEST(AccessAddress, ValuesAreAppendedUnescaped) {
+  struct Case {
+    const wchar_t* uid;
+    const wchar_t* suid;
+    const wchar_t* expected_tail;
+  };
+  const Case cases[] = {
+      {L"12345", L"", L"&uid=12345&suid="},
+      {L"", L"", L"&uid=&suid="},
+      {L"12345", L"ab_c", L"&uid=12345&suid=ab_c"},
+      {L"a b&c=d", L"%41#x", L"&uid=a b&c=d&suid=%41#x"},
+      {L"\u73a9\u5bb6", L"x", L"&uid=\u73a9\u5bb6&suid=x"},
+  };
+  const std::wstring base = L"http://p/game/s/wdAccess/?name=brsv2";
+  for (const Case& c : cases) {
+    EXPECT_EQ(BuildAccessAddress(base, c.uid, c.suid), base + c.expected_tail) << c.uid;
+  }
+}
+
+TEST(NavigationPolicy, TestsApplyInOrderAsCaseSensitiveSubstrings) {
+  const PolicyHosts hosts{L"portal.example", L"pay.example", L"game.example"};
+  using D = NavigationDecision;
+  struct Case {
+    const wchar_t* address;
+    D expected;
+  };
+  const Case cases[] = {
+      {L"http://portal.example/game/s/wdAccess/?name=brsv2&uid=1&suid=", D::kAllow},
+      {L"http://game.example/play?m=game|S%31|Bob", D::kOpenGame},
+      {L"http://portal.example/x?a=1&m=game", D::kOpenGame},
+      {L"http://elsewhere.example/m=gamer", D::kOpenGame},
+      {L"http://game.example/play?m=game", D::kOpenGame},     // before test 5
+      {L"http://pay.example/order?m=game", D::kOpenGame},     // before test 4
+      {L"http://portal.example/kefu/?m=game", D::kOpenGame},  // before test 3
+      {L"http://portal.example/?M=GAME", D::kAllow},
+      {L"http://portal.example/?m=Game", D::kAllow},
+      {L"http://portal.example/mg/s/new_server/", D::kCancel},
+      {L"http://elsewhere.example/img/s/new_server/1", D::kCancel},
+      {L"http://portal.example/mg/s/New_server/", D::kAllow},
+      {L"http://portal.example/kefu/", D::kCancel},
+      {L"http://portal.example/kefu/chat?id=1", D::kCancel},
+      {L"http://elsewhere.example/?r=portal.example/kefu/", D::kCancel},
+      {L"http://portal.example/kefu", D::kAllow},
+      {L"http://portal.example/a/kefu/", D::kAllow},
+      {L"http://portal.example/KEFU/", D::kAllow},
+      {L"http://portal.example:80/kefu/", D::kAllow},
+      {L"http://pay.example/", D::kCancel},
+      {L"https://portal.example/back?to=pay.example", D::kCancel},
+      {L"http://pay.example/game.example/wd/", D::kCancel},  // test 4 before 5
+      {L"http://PAY.EXAMPLE/", D::kAllow},
+      {L"http://game.example/wd/", D::kAllow},
+      {L"http://game.example/wd/index.html?s=1", D::kAllow},
+      {L"http://game.example/", D::kCancel},
+      {L"http://game.example/play", D::kCancel},
+      {L"http://game.example/WD/", D::kCancel},
+      {L"http://game.example:80/wd/", D::kCancel},
+      {L"http://game.example/x?next=game.example/wd/", D::kAllow},
+      {L"http://elsewhere.example/", D::kAllow},
+      {L"about:blank", D::kAllow},
+      {L"", D::kAllow},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecideLoginNavigation(c.address, hosts), c.expected) << c.address;
+  }
+}
+
+TEST(NavigationPolicy, SubstringHostsMatchInsideLongerHosts) {
+  // Plain substring search: a host that contains a setting is treated as it.
+  const PolicyHosts hosts{L"127.0.0.2", L"127.0.0.4", L"127.0.0.3"};
+  EXPECT_EQ(DecideLoginNavigation(L"http://127.0.0.45/", hosts), NavigationDecision::kCancel);
+  EXPECT_EQ(DecideLoginNavigation(L"http://127.0.0.35/wd/", hosts), NavigationDecision::kCancel);
+  EXPECT_EQ(DecideLoginNavigation(L"http://127.0.0.2/", hosts), NavigationDecision::kAllow);
+}
+
+std::wstring Latin1ToWide(std::string_view bytes) {
+  std::wstring out;
+  for (char b : bytes) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(b)));
+  return out;
+}
+
+// Code page 936 through glibc's converter; invalid input yields U+FFFD, as the
+// system conversion gives its replacement character.
+std::wstring Cp936ToWide(std::string_view bytes) {
+  iconv_t cd = iconv_open("WCHAR_T", "CP936");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return L"<no CP936>";
+  std::wstring out;
+  std::string in(bytes);
+  char* src = in.data();
+  size_t src_left = in.size();
+  while (src_left > 0) {
+    wchar_t buffer[64];
+    char* dst = reinterpret_cast<char*>(buffer);
+    size_t dst_left = sizeof buffer;
+    size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
+    out.append(buffer,
+               static_cast<size_t>(dst - reinterpret_cast<char*>(buffer)) / sizeof(wchar_t));
+    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+      out.push_back(L'\uFFFD');
+      ++src;
+      --src_left;
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+TEST(GameTitle, PartsAfterTheBarsArePercentDecoded) {
+  struct Case {
+    const wchar_t* address;
+    std::wstring expected;
+    AnsiToWide to_wide;
+  };
+  const Case cases[] = {
+      {L"http://g/p?m=game|S%31|Bob", L"S1-Bob", Latin1ToWide},
+      {L"http://g/p?m=game|Bob", L"Bob-Bob", Latin1ToWide},
+      {L"http://g/p?m=game|a|b|c", L"a-b|c", Latin1ToWide},
+      {L"http://g/p?m=game|", L"-", Latin1ToWide},
+      {L"http://g/p?m=game||", L"-", Latin1ToWide},
+      {L"|x|", L"x-", Latin1ToWide},
+      {L"u|a+b|c+", L"a+b-c+", Latin1ToWide},
+      {L"u|%41|%61%62", L"A-ab", Latin1ToWide},
+      {L"u|%4g|x%4gh", L"\x04-x\x04h", Latin1ToWide},  // "g" is swallowed
+      {L"u|%4|x", L"\x04-x", Latin1ToWide},            // field cut by the bar
+      {L"u|100%|%", L"100%-%", Latin1ToWide},          // lone "%" kept
+      {L"u|%zz|%g1", L"%zz-%g1", Latin1ToWide},        // no hex digit: kept
+      {L"u|% 4x|%+f", L"\x04x-\x0f", Latin1ToWide},    // blank and sign as "%x"
+      {L"u|%-1|%0x", std::wstring(L"\xff-") + L'\0', Latin1ToWide},
+      {L"u|%%41|x", L"%%41-x", Latin1ToWide},  // field "%4" starts with no digit
+      {L"u|\u4e2d|x", L"--x", Latin1ToWide},   // low 8 bits of U+4E2D are "-"
+      {L"u|%B2%E2%CA%D4|%CD%E6%BC%D2", L"\u6d4b\u8bd5-\u73a9\u5bb6", Cp936ToWide},
+      {L"u|S%31|%B2", L"S1-\uFFFD", Cp936ToWide},
+  };
+  for (const Case& c : cases) {
+    std::optional<std::wstring> title = GameTitleFromAddress(c.address, c.to_wide);
+    ASSERT_TRUE(title.has_value()) << c.address;
+    EXPECT_EQ(*title, c.expected) << c.address;
+  }
+}
+
+TEST(GameTitle, NoBarMeansNoTitle) {
+  EXPECT_FALSE(GameTitleFromAddress(L"http://g/p?m=game", Latin1ToWide).has_value());
+  EXPECT_FALSE(GameTitleFromAddress(L"", Latin1ToWide).has_value());
+  EXPECT_STREQ(kDefaultGameTitle, L"Brisvane");
+}
+
+TEST(SystemBrowserAddress, OnlyAbsoluteWebAddressesLeaveTheWindow) {
+  struct Case {
+    const wchar_t* address;
+    bool expected;
+  };
+  const Case cases[] = {
+      {L"http://127.0.0.4/pay?order=1", true},
+      {L"https://pay.example/", true},
+      {L"HTTPS://pay.example/", true},
+      {L"http://game.example/play?m=game|S%31|Bob", true},
+      {L"http://user@host/", true},
+      {L"file:///C:/Windows/System32/calc.exe", false},
+      {L"C:\\Windows\\System32\\calc.exe", false},
+      {L"\\\\server\\share\\setup.exe", false},
+      {L"calc.exe", false},
+      {L"javascript:alert(1)", false},
+      {L"ftp://host/file", false},
+      {L"mailto:a@b", false},
+      {L"httpx://host/", false},
+      {L"http:host/", false},
+      {L"http://", false},
+      {L"http:///path", false},
+      {L"http://?q", false},
+      {L"http:\\\\server\\share", false},
+      {L"http://host\\..\\x", false},
+      {L"http://host/\" --flag \"", false},
+      {L"http://host/a b", false},
+      {L"http://host/\ttab", false},
+      {L"http://host/\r\nx", false},
+      {L"", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsSystemBrowserAddress(c.address), c.expected) << c.address;
+  }
+}
+
+TEST(ProgramPaths, FolderEndsWithItsSeparator) {
+  struct Case {
+    const wchar_t* module_path;
+    const wchar_t* folder;
+  };
+  const Case cases[] = {
+      {L"C:\\users\\p\\AppData\\Roaming\\gamenest\\brsvgw2\\orvelbrsvgw.exe",
+       L"C:\\users\\p\\AppData\\Roaming\\gamenest\\brsvgw2\\"},
+      {L"C:/x/y/orvelbrsvgw.exe", L"C:/x/y/"},
+      {L"C:\\a/b\\c.exe", L"C:\\a/b\\"},
+      {L"C:\\c.exe", L"C:\\"},
+      {L"orvelbrsvgw.exe", L""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ProgramFolder(c.module_path), c.folder) << c.module_path;
+  }
+  EXPECT_EQ(CacheFolder(L"C:\\g\\"), L"C:\\g\\cef_temp\\");
+}
+
+}  // namespace
+}  // namespace client
