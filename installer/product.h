@@ -1,0 +1,22 @@
+// Fixed names of the product the installer delivers.
+#pragma once
+
+namespace installer {
+
+inline constexpr wchar_t kTitle[] = L"Brisvane";
+inline constexpr wchar_t kGameCode[] = L"brsv2";
+inline constexpr wchar_t kGameFolderName[] = L"brsvgw2";
+inline constexpr wchar_t kVendorFolderName[] = L"gamenest";
+inline constexpr wchar_t kClientExe[] = L"orvelbrsvgw.exe";
+inline constexpr wchar_t kPackageInstallerExe[] = L"devurevuveZE.exe";
+inline constexpr wchar_t kUninstallerExe[] = L"unists.exe";
+inline constexpr wchar_t kArchiveFile[] = L"MainWin.zip";
+inline constexpr wchar_t kSettingsFile[] = L"config.ini";
+inline constexpr wchar_t kUninstallListFolder[] = L"unist";
+inline constexpr wchar_t kUninstallListFile[] = L"unist.xml";
+inline constexpr wchar_t kUninstallKeyParent[] =
+    L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+inline constexpr wchar_t kPublisher[] = L"Tarnwick";
+inline constexpr wchar_t kDisplayVersion[] = L"1.1.5.1";
+
+}  // namespace installer

@@ -1,0 +1,96 @@
+#include "installer/uninstall_registration.h"
+
+#include <windows.h>
+
+#include <msxml2.h>
+
+#include "installer/product.h"
+#include "installer/scoped_win.h"
+#include "installer/shell_folders.h"
+#include "orvel/installer_settings.h"
+
+namespace installer {
+namespace {
+
+// MSXML 3's DOMDocument, present on every supported system.
+const CLSID kDomDocumentClsid = {
+    0xF6D90F11, 0x9C73, 0x11D3, {0xB3, 0x2E, 0x00, 0xC0, 0x4F, 0x99, 0x0B, 0xB4}};
+
+void SetString(HKEY key, const wchar_t* name, const std::wstring& data) {
+  const DWORD bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
+  (void)RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()), bytes);
+}
+
+// Creates `name` with `text` (when given) and appends it to `parent`.
+bool AppendElement(IXMLDOMDocument2* doc, IXMLDOMNode* parent, const wchar_t* name,
+                   const std::wstring* text, ComPtr<IXMLDOMElement>& element) {
+  ScopedBstr tag(name);
+  if (FAILED(doc->createElement(tag.get(), element.receive())) || !element) return false;
+  if (text) {
+    ScopedBstr value(text->c_str());  // the DOM escapes markup characters
+    if (FAILED(element->put_text(value.get()))) return false;
+  }
+  ComPtr<IXMLDOMNode> added;
+  return SUCCEEDED(parent->appendChild(element.get(), added.receive()));
+}
+
+bool AppendItem(IXMLDOMDocument2* doc, IXMLDOMElement* root, const UninstallItem& item) {
+  ComPtr<IXMLDOMElement> node, name, type;
+  const std::wstring type_text = std::to_wstring(item.type);
+  return AppendElement(doc, root, L"Node", nullptr, node) &&
+         AppendElement(doc, node.get(), L"Name", &item.name, name) &&
+         AppendElement(doc, node.get(), L"Type", &type_text, type);
+}
+
+bool CreateDocument(ComPtr<IXMLDOMDocument2>& doc) {
+  return SUCCEEDED(CoCreateInstance(kDomDocumentClsid, nullptr, CLSCTX_INPROC_SERVER,
+                                    IID_IXMLDOMDocument2, doc.receive_void())) &&
+         doc;
+}
+
+}  // namespace
+
+void RegisterUninstallEntry(UninstallItems& items, const std::wstring& install_folder) {
+  const std::wstring subkey = std::wstring(kUninstallKeyParent) + kGameFolderName;
+  AddUninstallItem(items, kGameFolderName, kItemUninstallKey);
+  ScopedRegKey key;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                      KEY_WRITE, nullptr, key.receive(), nullptr) != ERROR_SUCCESS) {
+    return;
+  }
+  SetString(key.get(), L"DisplayName", kTitle);
+  SetString(key.get(), L"UninstallString", L"\"" + install_folder + kUninstallerExe + L"\"");
+  SetString(key.get(), L"DisplayIcon", install_folder + kClientExe);
+  SetString(key.get(), L"URLInfoAbout", settings::kUrlInfoAbout);
+  SetString(key.get(), L"Publisher", kPublisher);
+  SetString(key.get(), L"DisplayVersion", kDisplayVersion);
+}
+
+void WriteUninstallList(const UninstallItems& items, const std::wstring& install_folder) {
+  ScopedComInit com;
+  ComPtr<IXMLDOMDocument2> doc;
+  if (!CreateDocument(doc) && !CreateDocument(doc)) return;  // one more try, then give up
+  (void)doc->put_async(VARIANT_FALSE);
+  (void)doc->put_validateOnParse(VARIANT_FALSE);
+  (void)doc->put_resolveExternals(VARIANT_FALSE);
+
+  const std::wstring folder = install_folder + kUninstallListFolder;
+  if (!PathExists(folder)) (void)CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring path = folder + L"\\" + kUninstallListFile;
+
+  ComPtr<IXMLDOMElement> root;
+  ScopedBstr root_tag(L"unist");
+  if (FAILED(doc->createElement(root_tag.get(), root.receive())) || !root) return;
+  if (FAILED(doc->putref_documentElement(root.get()))) return;
+  for (const UninstallItem& item : items) {
+    if (!AppendItem(doc.get(), root.get(), item)) return;  // an incomplete list is not saved
+  }
+  VARIANT target;
+  VariantInit(&target);
+  target.vt = VT_BSTR;
+  target.bstrVal = SysAllocString(path.c_str());
+  (void)doc->save(target);  // nothing to report to
+  VariantClear(&target);
+}
+
+}  // namespace installer

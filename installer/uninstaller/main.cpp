@@ -1,0 +1,87 @@
+// unists: removes what the installer listed in unist\unist.xml, and nothing else.
+#include <windows.h>
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <string>
+
+#include "installer/process_check.h"
+#include "installer/product.h"
+#include "installer/scoped_win.h"
+#include "installer/shell_folders.h"
+#include "installer/uninstaller/uninstall_actions.h"
+#include "installer/uninstaller/uninstall_list.h"
+#include "installer/uninstaller/uninstall_plan.h"
+
+namespace {
+
+enum ExitCode { kRemoved = 0, kDeclined = 1, kClientRunning = 2, kNoList = 3 };
+
+const wchar_t kCaption[] = L"Brisvane";
+
+bool HasSilentSwitch() {
+  int count = 0;
+  wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
+  bool silent = false;
+  for (int i = 1; args && i < count; ++i) {
+    if (lstrcmpiW(args[i], L"/S") == 0) silent = true;
+  }
+  LocalFree(args);
+  return silent;
+}
+
+bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
+  installer::ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size = {};
+  if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > (16 << 20)) return false;
+  bytes.resize(static_cast<size_t>(size.QuadPart));
+  DWORD read = 0;
+  return bytes.empty() ||
+         (ReadFile(file.get(), &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr) &&
+          read == bytes.size());
+}
+
+void Tell(bool silent, const wchar_t* text) {
+  if (!silent) MessageBoxW(nullptr, text, kCaption, MB_OK | MB_ICONINFORMATION);
+}
+
+int Run() {
+  const bool silent = HasSilentSwitch();
+  const std::wstring own_path = installer::GetOwnModulePath();
+  const std::wstring install_folder = own_path.substr(0, own_path.rfind(L'\\'));
+
+  std::string xml;
+  installer::UninstallItems items;
+  const std::wstring list_path = install_folder + L"\\" + installer::kUninstallListFolder + L"\\" +
+                                 installer::kUninstallListFile;
+  if (!ReadWholeFile(list_path, xml) || !uninstaller::ParseUninstallList(xml, items)) {
+    Tell(silent, L"Brisvane cannot be removed: its list of installed files is missing.");
+    return kNoList;
+  }
+  if (installer::IsProcessRunning(installer::kClientExe)) {
+    Tell(silent, L"Brisvane is running. Close it, then remove it again.");
+    return kClientRunning;
+  }
+  if (!silent && MessageBoxW(nullptr, L"Remove Brisvane?", kCaption,
+                             MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+    return kDeclined;
+  }
+
+  const uninstaller::UninstallPlaces places = {install_folder,
+                                               installer::GetShellFolder(CSIDL_STARTMENU),
+                                               installer::GetShellFolder(CSIDL_DESKTOP)};
+  const uninstaller::UninstallPlan plan = uninstaller::PlanUninstall(items, places);
+  uninstaller::CarryOutPlan(plan);
+  uninstaller::RemoveSelf(own_path, install_folder, plan.remove_install_folder);
+  return kRemoved;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  installer::ScopedOleInit ole;  // the shell folder lookups
+  return Run();
+}

@@ -1,0 +1,38 @@
+// What the uninstaller will do with a list, decided before anything is touched.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "installer/uninstall_items.h"
+
+namespace uninstaller {
+
+// The only folders an installation writes to; nothing outside is ever touched.
+struct UninstallPlaces {
+  std::wstring install_folder;  // where unists.exe lives
+  std::wstring start_menu;
+  std::wstring desktop;
+};
+
+enum class StepKind {
+  kDeleteFile,
+  kDeleteTree,         // a folder of the install folder, with its content
+  kDeleteEmptyFolder,  // a start-menu or desktop folder, only once it is empty
+  kDeleteUninstallKey,
+};
+
+struct PlannedStep {
+  StepKind kind;
+  std::wstring target;  // normalized path, or the uninstall key's name
+};
+
+struct UninstallPlan {
+  std::vector<PlannedStep> steps;      // in list order
+  bool remove_install_folder = false;  // at the very end, when it is empty
+  std::vector<installer::UninstallItem> refused;
+};
+
+UninstallPlan PlanUninstall(const installer::UninstallItems& items, const UninstallPlaces& places);
+
+}  // namespace uninstaller
