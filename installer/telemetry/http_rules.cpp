@@ -1,0 +1,16 @@
+#include "installer/telemetry/http_rules.h"
+
+#include <cstring>
+
+namespace telemetry {
+
+HttpResult HttpResultForError(unsigned long error) {
+  return error == kInternetTimeout ? kHttpTimedOut : kHttpFailed;
+}
+
+void AppendReplyPiece(std::string& collected, const char* piece, size_t length) {
+  const void* zero = std::memchr(piece, 0, length);
+  collected.append(piece, zero ? static_cast<const char*>(zero) - piece : length);
+}
+
+}  // namespace telemetry

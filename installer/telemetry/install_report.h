@@ -1,0 +1,18 @@
+// The signed install report sent to the log service.
+#pragma once
+
+#include <string>
+
+// Builds one record (address and time read anew), signs it and sends it to
+// the log service; the result is ignored, a failure changes nothing.
+void SendInstallReport(const std::wstring& user_id, const std::wstring& game_code,
+                       const std::wstring& step);
+
+// The same report to another host ("name" or "name:port"); returns the
+// requester's result code so tests can see it.
+int SendInstallReportTo(const std::wstring& host, const std::wstring& user_id,
+                        const std::wstring& game_code, const std::wstring& step);
+
+// 32 lowercase hex digits: MD5 of the text in the ANSI code page. Empty when
+// the system's hash provider is not available.
+std::wstring Md5Hex(const std::wstring& text);

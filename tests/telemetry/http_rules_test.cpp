@@ -1,0 +1,52 @@
+// Result codes of the requester and how reply pieces are collected.
+#include "installer/telemetry/http_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace telemetry {
+namespace {
+
+TEST(HttpResultForError, OnlyTheTimeOutErrorIsATimeOut) {
+  const struct {
+    unsigned long error;
+    HttpResult result;
+  } cases[] = {
+      {12002, kHttpTimedOut},  // ERROR_INTERNET_TIMEOUT
+      {12029, kHttpFailed},    // cannot connect (closed port)
+      {12030, kHttpFailed},    // connection aborted: what Wine reports for a receive time-out
+      {12007, kHttpFailed},    // name not resolved
+      {12152, kHttpFailed},    // invalid server response
+      {12001, kHttpFailed},    {12003, kHttpFailed}, {0, kHttpFailed},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HttpResultForError(c.error), c.result) << c.error;
+}
+
+TEST(AppendReplyPiece, KeepsEachPieceUpToItsFirstZeroByte) {
+  const struct {
+    std::string piece;
+    std::string collected;
+  } cases[] = {
+      {"abc", "abc"},
+      {std::string("ab\0cd", 5), "ab"},
+      {std::string("\0x", 2), ""},
+      {std::string("a\0b\0c", 5), "a"},
+      {std::string(1024, 'y'), std::string(1024, 'y')},
+  };
+  for (const auto& c : cases) {
+    std::string collected;
+    AppendReplyPiece(collected, c.piece.data(), c.piece.size());
+    EXPECT_EQ(collected, c.collected);
+  }
+}
+
+TEST(AppendReplyPiece, PiecesAfterACutPieceStillCount) {
+  std::string collected;
+  AppendReplyPiece(collected, "one\0lost", 8);
+  AppendReplyPiece(collected, "two", 3);
+  EXPECT_EQ(collected, "onetwo");
+}
+
+}  // namespace
+}  // namespace telemetry

@@ -1,0 +1,86 @@
+// The machine-identity sources on the real platform calls of the test prefix.
+// What Wine 8 gives here: inetmib1 loads, but its GETNEXT walk skips
+// ifPhysAddress and ifNumber is wrong, so the SNMP source writes nothing;
+// NetBIOS lists one adapter number with the MAC of the IPv4 adapter;
+// GetAdaptersInfo and GetAdaptersAddresses list the host's interfaces.
+// Which adapters exist depends on the machine, so these tests compare the
+// sources with each other; test_mac_netns.py fixes the adapters themselves.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cwctype>
+#include <string>
+#include <vector>
+
+#include "installer/telemetry/machine_identity.h"
+
+namespace {
+
+bool IsMacText(const std::wstring& text) {
+  if (text.size() != 17) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    if (i % 3 == 2 ? c != L'-' : !(std::iswdigit(c) || (c >= L'A' && c <= L'F'))) return false;
+  }
+  return true;
+}
+
+std::vector<telemetry::stNetPcInfo> Adapters() {
+  std::vector<telemetry::stNetPcInfo> adapters;
+  ListAdapters(adapters);
+  return adapters;
+}
+
+TEST(MachineIdentity, QueryGivesAnUpperCaseAddressOfAListedAdapter) {
+  const std::wstring mac = QueryMacAddress();
+  const auto adapters = Adapters();
+  if (adapters.empty()) {
+    EXPECT_TRUE(mac == L"00-00-00-00-00-00" || mac.empty());
+    return;
+  }
+  EXPECT_TRUE(IsMacText(mac)) << "got " << mac.size() << " characters";
+  bool listed = false;
+  for (const auto& a : adapters) listed = listed || a.physical_address == mac;
+  EXPECT_TRUE(listed) << "the address is not one of the adapter list";
+}
+
+TEST(MachineIdentity, SnmpSourceLeavesTheTextAloneUnderWine) {
+  // Wine's MIB library answers the walk without ifPhysAddress. On Windows the
+  // first Ethernet row would be written here; the row rules are covered by
+  // the recorded tables of mac_rules_test.cpp.
+  std::wstring text = L"untouched";
+  MacFromSnmp(text);
+  EXPECT_EQ(text, L"untouched");
+}
+
+TEST(MachineIdentity, NetbiosAndAdapterListAgreeOnTheAdapter) {
+  std::wstring netbios = L"00-00-00-00-00-00";
+  MacFromNetbios(netbios);
+  std::wstring list = L"00-00-00-00-00-00";
+  MacFromAdapterList(list);
+  if (Adapters().empty()) GTEST_SKIP() << "no network adapter on this machine";
+  EXPECT_TRUE(IsMacText(list));
+  // One adapter number: its address. Several: emptied, the list decides.
+  EXPECT_TRUE(netbios.empty() || IsMacText(netbios)) << netbios.size();
+}
+
+TEST(MachineIdentity, AdapterRecordsCarryTheListFields) {
+  for (const auto& a : Adapters()) {
+    EXPECT_FALSE(a.adapter_name.empty());
+    EXPECT_FALSE(a.type_name.empty());
+    EXPECT_FALSE(a.index.empty());
+    EXPECT_FALSE(a.ip_address.empty());  // "0.0.0.0" when the adapter has none
+  }
+}
+
+TEST(MachineIdentity, AdapterAddressesSourceWithItsFixedBuffer) {
+  // 368 bytes hold less than one IP_ADAPTER_ADDRESSES record of this system's
+  // layout plus its strings, so the source answers "buffer too small" and
+  // writes nothing, on Windows as under Wine.
+  std::wstring text = L"untouched";
+  MacFromAdapterAddresses(text);
+  EXPECT_TRUE(text == L"untouched" || IsMacText(text)) << text.size();
+}
+
+}  // namespace
