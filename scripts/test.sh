@@ -15,8 +15,8 @@ for tier in "${tiers[@]}"; do
   echo "== tests: $tier"
   case $tier in
     unit)
-      ctest --test-dir "$ORVEL_BUILD/native" -L unit -j "$jobs" --output-on-failure || status=1
-      ctest --test-dir "$ORVEL_BUILD/fuzz" -L fuzz -j "$jobs" --output-on-failure || status=1 ;;
+      ctest --test-dir "$ORVEL_BUILD/native" -L unit -j "$jobs" --output-on-failure --no-tests=ignore || status=1
+      ctest --test-dir "$ORVEL_BUILD/fuzz" -L fuzz -j "$jobs" --output-on-failure --no-tests=ignore || status=1 ;;
     wine|e2e)
       "$here/harness.sh" bash -c "
         rc=0
