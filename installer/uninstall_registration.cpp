@@ -15,6 +15,9 @@ namespace {
 // MSXML 3's DOMDocument, present on every supported system.
 const CLSID kDomDocumentClsid = {
     0xF6D90F11, 0x9C73, 0x11D3, {0xB3, 0x2E, 0x00, 0xC0, 0x4F, 0x99, 0x0B, 0xB4}};
+// mingw's import libraries carry no msxml interface ids.
+const IID kDomDocument2Iid = {
+    0x2933BF95, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
 
 void SetString(HKEY key, const wchar_t* name, const std::wstring& data) {
   const DWORD bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
@@ -44,7 +47,7 @@ bool AppendItem(IXMLDOMDocument2* doc, IXMLDOMElement* root, const UninstallItem
 
 bool CreateDocument(ComPtr<IXMLDOMDocument2>& doc) {
   return SUCCEEDED(CoCreateInstance(kDomDocumentClsid, nullptr, CLSCTX_INPROC_SERVER,
-                                    IID_IXMLDOMDocument2, doc.receive_void())) &&
+                                    kDomDocument2Iid, doc.receive_void())) &&
          doc;
 }
 

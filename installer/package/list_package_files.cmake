@@ -1,0 +1,47 @@
+# Writes the package's file list (NSIS) from a staged client folder.
+# cmake -DSTAGE=<dir> -DSELECT=engine|all -DOUT=<files.nsh> -P list_package_files.cmake
+# SELECT=engine takes from cef/ only the files the engine loads.
+if(NOT EXISTS "${STAGE}/orvelbrsvgw.exe")
+  message(FATAL_ERROR "The client is not staged: ${STAGE}/orvelbrsvgw.exe is missing. "
+    "Build the win64 tree first (scripts/build.sh win64 win32).")
+endif()
+set(engine_files
+  libcef.dll cef.pak cef_100_percent.pak cef_200_percent.pak cef_extensions.pak
+  devtools_resources.pak icudtl.dat natives_blob.bin snapshot_blob.bin
+  d3dcompiler_47.dll libEGL.dll libGLESv2.dll locales/en-US.pak locales/zh-CN.pak)
+
+set(files orvelbrsvgw.exe)
+if(SELECT STREQUAL "engine")
+  foreach(f ${engine_files})
+    if(NOT EXISTS "${STAGE}/cef/${f}")
+      message(FATAL_ERROR "The staged engine folder lacks cef/${f} (in ${STAGE}).")
+    endif()
+    list(APPEND files cef/${f})
+  endforeach()
+  file(GLOB_RECURSE rest RELATIVE "${STAGE}" "${STAGE}/resources/*")
+else()
+  file(GLOB_RECURSE rest RELATIVE "${STAGE}" "${STAGE}/cef/*" "${STAGE}/resources/*")
+endif()
+list(SORT rest)
+list(APPEND files ${rest})
+
+set(text "; Generated from ${STAGE}\n")
+set(stamp "")
+foreach(f ${files})
+  get_filename_component(name "${f}" NAME)
+  get_filename_component(dir "${f}" DIRECTORY)
+  string(REPLACE "/" "\\" dir "${dir}")
+  set(folder "$INSTDIR")
+  if(dir)
+    set(folder "$INSTDIR\\${dir}")
+  endif()
+  string(APPEND text "!insertmacro PlaceFile \"${folder}\" \"${STAGE}/${f}\" \"${name}\"\n")
+  file(TIMESTAMP "${STAGE}/${f}" when "%Y%m%d%H%M%S")
+  file(SIZE "${STAGE}/${f}" size)
+  string(APPEND stamp "${f} ${size} ${when}\n")
+endforeach()
+# Rewritten only on change, so makensis runs again only then.
+file(WRITE "${OUT}.new" "${text}")
+file(WRITE "${OUT}.stamp.new" "${stamp}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different "${OUT}.new" "${OUT}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different "${OUT}.stamp.new" "${OUT}.stamp")

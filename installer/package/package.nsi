@@ -1,0 +1,50 @@
+; devurevuveZE.exe: places the client, its engine folder and its window
+; resources into the folder given by /D=, shows its progress, closes by
+; itself and asks nothing. It writes no uninstaller and no registry entry:
+; the installer registers the uninstaller it carries.
+; makensis -DFILE_LIST=<files.nsh> -DOUT_FILE=<exe> package.nsi
+Unicode true
+RequestExecutionLevel user
+SetCompressor /SOLID lzma
+XPStyle on
+
+Name "Brisvane"
+Caption "Brisvane"
+OutFile "${OUT_FILE}"
+InstallDir "$APPDATA\gamenest\brsvgw2"
+AutoCloseWindow true
+ShowInstDetails nevershow
+BrandingText " "
+Page instfiles
+
+!include LogicLib.nsh
+
+Var tries
+Var probe
+
+; A file in use (a running client) is retried briefly and then left as it
+; is, so the installation goes on; SetOverwrite try never prompts.
+!macro PlaceFile FOLDER SOURCE NAME
+  SetOutPath "${FOLDER}"
+  StrCpy $tries 0
+  ${Do}
+    ClearErrors
+    FileOpen $probe "${FOLDER}\${NAME}" a
+    ${IfNot} ${Errors}
+      FileClose $probe
+      File "${SOURCE}"
+      ${Break}
+    ${EndIf}
+    IntOp $tries $tries + 1
+    ${If} $tries >= 8
+      DetailPrint "In use, left as it is: ${NAME}"
+      ${Break}
+    ${EndIf}
+    Sleep 250
+  ${Loop}
+!macroend
+
+Section
+  SetOverwrite try
+  !include "${FILE_LIST}"
+SectionEnd

@@ -1,0 +1,44 @@
+// TEST ONLY, never packaged for users: stands in for the client in the
+// installer's tests. Each start appends "start <working folder>" to
+// stand_in_client.log beside the program, then it stays until a file
+// stand_in_client.stop appears there (or two minutes pass), so tests can
+// see that a client is running.
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+std::wstring OwnFolder() {
+  wchar_t path[MAX_PATH * 4] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
+  std::wstring p = path;
+  return p.substr(0, p.rfind(L'\\') + 1);
+}
+
+void AppendUtf8(const std::wstring& file, const std::wstring& line) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string bytes(n > 0 ? n - 1 : 0, '\0');
+  if (n > 1) WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, &bytes[0], n, nullptr, nullptr);
+  HANDLE h = CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(h);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  const std::wstring folder = OwnFolder();
+  wchar_t cwd[MAX_PATH * 4] = {};
+  GetCurrentDirectoryW(MAX_PATH * 4, cwd);
+  AppendUtf8(folder + L"stand_in_client.log", std::wstring(L"start ") + cwd + L"\n");
+  const std::wstring stop = folder + L"stand_in_client.stop";
+  for (int i = 0; i < 1200; ++i) {
+    if (GetFileAttributesW(stop.c_str()) != INVALID_FILE_ATTRIBUTES) break;
+    Sleep(100);
+  }
+  return 0;
+}
