@@ -1,0 +1,182 @@
+#include "installer/archive/archive_reader.h"
+
+#include "installer/archive/entry_attributes.h"
+#include "installer/archive/entry_path.h"
+#include "installer/archive/win32_file_functions.h"
+
+namespace {
+
+class ScopedFile {
+ public:
+  explicit ScopedFile(HANDLE handle) : handle_(handle) {}
+  ScopedFile(const ScopedFile&) = delete;
+  ScopedFile& operator=(const ScopedFile&) = delete;
+  ~ScopedFile() {
+    if (valid()) CloseHandle(handle_);
+  }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+FILETIME ToFileTime(uint64_t ticks) {
+  FILETIME time;
+  time.dwLowDateTime = static_cast<DWORD>(ticks);
+  time.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+  return time;
+}
+
+// The archive's DOS time is local time; an impossible date leaves a zero
+// time, which SetFileTime reads as "leave unchanged".
+FILETIME DosTimeToUtc(const archive::DosDateTime& dos) {
+  SYSTEMTIME local = {};
+  local.wYear = static_cast<WORD>(dos.year);
+  local.wMonth = static_cast<WORD>(dos.month);
+  local.wDay = static_cast<WORD>(dos.day);
+  local.wHour = static_cast<WORD>(dos.hour);
+  local.wMinute = static_cast<WORD>(dos.minute);
+  local.wSecond = static_cast<WORD>(dos.second);
+  FILETIME local_time = {};
+  FILETIME utc = {};
+  if (!SystemTimeToFileTime(&local, &local_time) || !LocalFileTimeToFileTime(&local_time, &utc)) {
+    return FILETIME{};
+  }
+  return utc;
+}
+
+bool EndsWithSeparator(const std::wstring& text) {
+  return !text.empty() && (text.back() == L'\\' || text.back() == L'/');
+}
+
+}  // namespace
+
+uint32_t ArchiveReader::Open(const std::wstring& path) {
+  if (walker_.IsOpen()) return archive::kAlreadyOpen;
+  zlib_filefunc64_def functions = archive::Win32FileFunctions();
+  const uint32_t code = walker_.Open(&functions, path.c_str());
+  if (code != archive::kOk) return code;
+  cached_index_ = -1;
+  wchar_t current[MAX_PATH + 1] = {};
+  const DWORD length = GetCurrentDirectoryW(MAX_PATH + 1, current);
+  base_folder_.assign(current, length <= MAX_PATH ? length : 0);
+  if (!EndsWithSeparator(base_folder_)) base_folder_ += L'\\';
+  return archive::kOk;
+}
+
+uint32_t ArchiveReader::SetBaseFolder(const std::wstring& folder) {
+  if (!walker_.IsOpen() || folder.empty()) return archive::kBadArguments;
+  base_folder_ = folder;
+  if (!EndsWithSeparator(base_folder_)) base_folder_ += L'\\';
+  return archive::kOk;
+}
+
+uint32_t ArchiveReader::ReadEntry(int32_t index) {
+  archive::EntryRecord record;
+  const uint32_t code = walker_.ReadEntry(index, &record);
+  if (code != archive::kOk) return code;
+  ArchiveEntry entry;
+  entry.index = index;
+  record.name.copy(entry.name, archive::kNameUnits - 1);
+  entry.attributes = record.attributes;
+  const FILETIME dos = DosTimeToUtc(record.dos_time);
+  const auto pick = [&](const std::optional<uint64_t>& ticks) {
+    return ticks ? ToFileTime(*ticks) : dos;
+  };
+  entry.last_write = pick(record.extended.last_write);
+  entry.last_access = pick(record.extended.last_access);
+  entry.creation = pick(record.extended.creation);
+  entry.compressed_size = record.compressed_size;
+  entry.uncompressed_size = record.uncompressed_size;
+  cached_ = entry;
+  cached_index_ = index;
+  return archive::kOk;
+}
+
+uint32_t ArchiveReader::GetEntry(int32_t index, ArchiveEntry* entry) {
+  if (!walker_.IsOpen() || !entry) return archive::kBadArguments;
+  if (index < -1 || index >= walker_.Count()) return archive::kBadArguments;
+  walker_.CloseData();
+  if (index == -1) {
+    *entry = ArchiveEntry{};
+    entry->index = walker_.Count();
+    return archive::kOk;
+  }
+  if (index != cached_index_) {
+    if (const uint32_t code = ReadEntry(index); code != archive::kOk) return code;
+  }
+  *entry = cached_;
+  return archive::kOk;
+}
+
+void ArchiveReader::EnsureFolder(const std::wstring& folder_part) const {
+  // Results of the creates are not looked at: the file create reports failure.
+  if (GetFileAttributesW(base_folder_.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    (void)CreateDirectoryW(base_folder_.c_str(), nullptr);
+  }
+  for (const std::wstring& level : archive::FolderLevels(folder_part)) {
+    const std::wstring path = base_folder_ + level;
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      (void)CreateDirectoryW(path.c_str(), nullptr);
+    }
+  }
+}
+
+uint32_t ArchiveReader::CopyData(HANDLE file) {
+  if (!buffer_) buffer_ = std::make_unique<uint8_t[]>(kCopyBufferSize);
+  if (const uint32_t code = walker_.OpenData(); code != archive::kOk) return code;
+  for (;;) {
+    size_t got = 0;
+    if (const uint32_t code = walker_.ReadData(buffer_.get(), kCopyBufferSize, &got);
+        code != archive::kOk) {
+      walker_.CloseData();
+      return code;
+    }
+    if (got == 0) break;
+    DWORD written = 0;
+    if (!WriteFile(file, buffer_.get(), static_cast<DWORD>(got), &written, nullptr) ||
+        written != got) {
+      walker_.CloseData();
+      return archive::kWriteFailed;
+    }
+  }
+  return walker_.CloseData();
+}
+
+uint32_t ArchiveReader::ExtractEntry(int32_t index, const std::wstring& name) {
+  if (!walker_.IsOpen()) return archive::kBadArguments;
+  walker_.CloseData();
+  if (index < 0 || index >= walker_.Count()) return archive::kBadArguments;
+  // Always positions the reader: the data read below is the one at its position.
+  if (const uint32_t code = ReadEntry(index); code != archive::kOk) return code;
+  if (!archive::IsSafeEntryName(name)) return archive::kUnsafeName;
+
+  if (cached_.attributes & archive::kAttrFolder) {
+    EnsureFolder(name);
+    return archive::kOk;
+  }
+  const archive::EntryPath parts = archive::SplitEntryPath(name);
+  EnsureFolder(parts.folder);
+  const std::wstring target = base_folder_ + parts.folder + parts.file;
+  // Windows refuses to replace a read-only file; said here so that a process
+  // with the rights to ignore the attribute (Wine run as root) refuses too.
+  const DWORD existing = GetFileAttributesW(target.c_str());
+  if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY)) {
+    return archive::kNoFile;
+  }
+  ScopedFile file(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              cached_.attributes, nullptr));
+  if (!file.valid()) return archive::kNoFile;
+  // A partly written file stays on disk; only a complete one gets its times.
+  if (const uint32_t code = CopyData(file.get()); code != archive::kOk) return code;
+  (void)SetFileTime(file.get(), &cached_.creation, &cached_.last_access, &cached_.last_write);
+  return archive::kOk;
+}
+
+uint32_t ArchiveReader::Close() {
+  walker_.Close();
+  buffer_.reset();
+  cached_index_ = -1;
+  return archive::kOk;
+}

@@ -1,0 +1,102 @@
+#include "installer/archive/package_extraction.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr int kPackageResourceId = 129;
+constexpr wchar_t kPackageResourceType[] = L"ALLNEED";
+
+bool FileExists(const std::wstring& path) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(path.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return true;
+}
+
+// Present when a search inside it finds a first entry that is a folder or
+// an archived file (the "." entry of any ordinary folder).
+bool FolderPresent(const std::wstring& folder) {
+  std::wstring pattern = folder;
+  if (pattern.back() != L'\\') pattern += L'\\';
+  pattern += L"*.*";
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE)) != 0;
+}
+
+// Creates every level, shortest first; only the last create counts.
+bool MakeFolderPath(std::wstring folder) {
+  if (folder.back() != L'\\') folder += L'\\';
+  BOOL last = FALSE;
+  for (size_t cut = folder.find(L'\\'); cut != std::wstring::npos;
+       cut = folder.find(L'\\', cut + 1)) {
+    last = CreateDirectoryW(folder.substr(0, cut).c_str(), nullptr);
+  }
+  return last != FALSE;
+}
+
+}  // namespace
+
+bool SavePackageArchive(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_TEMPORARY, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  HMODULE module = GetModuleHandleW(nullptr);
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(kPackageResourceId), kPackageResourceType);
+  if (found) {
+    HGLOBAL loaded = LoadResource(module, found);
+    const DWORD size = SizeofResource(module, found);
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    DWORD written = 0;
+    // Straight from the mapped resource in one write; its result is not used.
+    if (bytes && size > 0) (void)WriteFile(file, bytes, size, &written, nullptr);
+  }
+  CloseHandle(file);
+  return true;
+}
+
+bool ExtractArchive(const std::wstring& target_folder, ArchiveExtraction& extraction,
+                    const std::wstring& archive_path) {
+  return ExtractArchive(target_folder, extraction, archive_path, EntryDone());
+}
+
+bool ExtractArchive(const std::wstring& target_folder, ArchiveExtraction& extraction,
+                    const std::wstring& archive_path, const EntryDone& on_entry) {
+  if (target_folder.empty() || archive_path.empty() || !FileExists(archive_path)) return false;
+  if (!FolderPresent(target_folder) && !MakeFolderPath(target_folder)) return false;
+
+  extraction.archive = std::make_unique<ArchiveReader>();
+  ArchiveReader& reader = *extraction.archive;
+  extraction.result = reader.Open(archive_path);
+  if (extraction.result != archive::kOk) {
+    extraction.archive.reset();
+    return false;
+  }
+  extraction.result = reader.SetBaseFolder(target_folder);
+  if (extraction.result != archive::kOk) {
+    reader.Close();
+    return false;
+  }
+  ArchiveEntry count;
+  extraction.result = reader.GetEntry(-1, &count);
+  if (extraction.result != archive::kOk) {
+    reader.Close();
+    return false;
+  }
+  for (int32_t index = 0; index < count.index; ++index) {
+    // An archive that ends early fails every later index alike: stop there.
+    if (reader.Unreachable(index)) break;
+    extraction.result = reader.GetEntry(index, &extraction.entry);
+    // Without a fresh entry the name in the record is the previous entry's.
+    if (extraction.result == archive::kOk) {
+      extraction.result = reader.ExtractEntry(index, extraction.entry.name);
+    }
+    if (on_entry) on_entry(extraction);
+  }
+  reader.Close();
+  return true;
+}

@@ -1,0 +1,31 @@
+// The installer's package archive: saving the carried resource to a file and
+// unpacking that file into the install folder.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "installer/archive/archive_reader.h"
+
+// What ExtractArchive reports to its caller, who owns the record.
+struct ArchiveExtraction {
+  std::unique_ptr<ArchiveReader> archive;  // null when opening failed
+  uint32_t result = 0;                     // code of the last reader operation
+  ArchiveEntry entry;                      // the entry last read
+};
+
+// Writes the resource "ALLNEED"/129 of the running program to the file.
+// True when the file was created.
+bool SavePackageArchive(const std::wstring& path);
+
+// Unpacks every entry of the archive under the target folder. True when the
+// archive was opened and walked to its end, whatever happened to single entries.
+bool ExtractArchive(const std::wstring& target_folder, ArchiveExtraction& extraction,
+                    const std::wstring& archive_path);
+
+// The same, telling `on_entry` about each entry once it has been handled.
+using EntryDone = std::function<void(const ArchiveExtraction& extraction)>;
+bool ExtractArchive(const std::wstring& target_folder, ArchiveExtraction& extraction,
+                    const std::wstring& archive_path, const EntryDone& on_entry);
