@@ -18,7 +18,7 @@ TEST(HttpResultForError, OnlyTheTimeOutErrorIsATimeOut) {
       {12030, kHttpFailed},    // connection aborted: what Wine reports for a receive time-out
       {12007, kHttpFailed},    // name not resolved
       {12152, kHttpFailed},    // invalid server response
-      {12001, kHttpFailed},    {12003, kHttpFailed}, {0, kHttpFailed},
+      {12001, kHttpFailed},   {12003, kHttpFailed}, {0, kHttpFailed},
   };
   for (const auto& c : cases) EXPECT_EQ(HttpResultForError(c.error), c.result) << c.error;
 }

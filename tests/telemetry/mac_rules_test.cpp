@@ -101,7 +101,10 @@ TEST(WalkSnmpRows, FirstRowNotSkippedWinsWithinTheInterfaceCount) {
     const wchar_t* expected;
     int requests;
   } cases[] = {
-      {"skips loopback and dial-up", {loopback, dial_up, first, second}, 4, L"01-01-01-01-01-01",
+      {"skips loopback and dial-up",
+       {loopback, dial_up, first, second},
+       4,
+       L"01-01-01-01-01-01",
        3},
       {"count ends the walk first", {loopback, dial_up, first}, 2, nullptr, 2},
       {"no interfaces: no request", {first}, 0, nullptr, 0},
@@ -196,13 +199,13 @@ TEST(ChooseAdapterListMac, SkipsVMwareCaseSensitivelyAndEmptyAddresses) {
        {Adapter(L"", L"PPP adapter"), Adapter(L"11-22-33-44-55-66", L"Ethernet")},
        L"11-22-33-44-55-66"},
       {"eight-byte address kept whole",
-       {Adapter(L"01-02-03-04-05-06-07-08", L"FireWire")}, L"01-02-03-04-05-06-07-08"},
+       {Adapter(L"01-02-03-04-05-06-07-08", L"FireWire")},
+       L"01-02-03-04-05-06-07-08"},
       {"only VMware adapters", {Adapter(L"00-50-56-C0-00-01", L"VMware")}, nullptr},
       {"no adapters", {}, nullptr},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ChooseAdapterListMac(c.adapters).value_or(L"none"),
-              c.expected ? c.expected : L"none")
+    EXPECT_EQ(ChooseAdapterListMac(c.adapters).value_or(L"none"), c.expected ? c.expected : L"none")
         << c.what;
   }
 }
@@ -220,8 +223,8 @@ TEST(AdapterTypeName, NamesTheKnownTypesAndNumbersTheRest) {
   const struct {
     unsigned long type;
     const wchar_t* name;
-  } cases[] = {{1, L"其它"},  {6, L"以太网"}, {9, L"令牌环"},         {15, L"FDDI"},
-               {23, L"PPP"},  {24, L"回路"},  {28, L"Slip"},          {71, L"未知类型 71"},
+  } cases[] = {{1, L"其它"},       {6, L"以太网"},        {9, L"令牌环"}, {15, L"FDDI"},
+               {23, L"PPP"},       {24, L"回路"},         {28, L"Slip"},  {71, L"未知类型 71"},
                {0, L"未知类型 0"}, {131, L"未知类型 131"}};
   for (const auto& c : cases) EXPECT_EQ(AdapterTypeName(c.type), c.name) << c.type;
 }
@@ -287,21 +290,69 @@ TEST(QueryMacAddressWith, TriesTheSourcesInOrderUntilOneFinds) {
     const wchar_t* expected;
     const char* calls;
   } cases[] = {
-      {"SNMP first and alone", {}, {L"00-1a-2b-3c-4d-5e"}, L"X", L"X", L"X", L"00-1A-2B-3C-4D-5E",
+      {"SNMP first and alone",
+       {},
+       {L"00-1a-2b-3c-4d-5e"},
+       L"X",
+       L"X",
+       L"X",
+       L"00-1A-2B-3C-4D-5E",
        "winsock snmp "},
-      {"NetBIOS after a zero SNMP answer", {}, {L"00-00-00-00-00-00"}, L"aa-bb-cc-dd-ee-ff", L"X",
-       L"X", L"AA-BB-CC-DD-EE-FF", "winsock snmp netbios "},
-      {"no Winsock: SNMP skipped", {false, false}, {L"11-11-11-11-11-11"}, L"22-22-22-22-22-22",
-       L"X", L"X", L"22-22-22-22-22-22", "winsock netbios "},
-      {"NetBIOS empties, the adapter list decides", {}, {}, L"", L"01-02-03-04-05-06-07-08", L"X",
-       L"01-02-03-04-05-06-07-08", "winsock snmp netbios list "},
-      {"SNMP again before the last source", {}, {nullptr, L"33-33-33-33-33-33"}, nullptr, nullptr,
-       L"X", L"33-33-33-33-33-33", "winsock snmp netbios list winsock snmp "},
-      {"second Winsock start fails", {true, false}, {nullptr, L"X"}, nullptr, nullptr,
-       L"44-44-44-44-44-44", L"44-44-44-44-44-44", "winsock snmp netbios list winsock addresses "},
-      {"nothing anywhere", {}, {}, nullptr, nullptr, nullptr, L"00-00-00-00-00-00",
+      {"NetBIOS after a zero SNMP answer",
+       {},
+       {L"00-00-00-00-00-00"},
+       L"aa-bb-cc-dd-ee-ff",
+       L"X",
+       L"X",
+       L"AA-BB-CC-DD-EE-FF",
+       "winsock snmp netbios "},
+      {"no Winsock: SNMP skipped",
+       {false, false},
+       {L"11-11-11-11-11-11"},
+       L"22-22-22-22-22-22",
+       L"X",
+       L"X",
+       L"22-22-22-22-22-22",
+       "winsock netbios "},
+      {"NetBIOS empties, the adapter list decides",
+       {},
+       {},
+       L"",
+       L"01-02-03-04-05-06-07-08",
+       L"X",
+       L"01-02-03-04-05-06-07-08",
+       "winsock snmp netbios list "},
+      {"SNMP again before the last source",
+       {},
+       {nullptr, L"33-33-33-33-33-33"},
+       nullptr,
+       nullptr,
+       L"X",
+       L"33-33-33-33-33-33",
+       "winsock snmp netbios list winsock snmp "},
+      {"second Winsock start fails",
+       {true, false},
+       {nullptr, L"X"},
+       nullptr,
+       nullptr,
+       L"44-44-44-44-44-44",
+       L"44-44-44-44-44-44",
+       "winsock snmp netbios list winsock addresses "},
+      {"nothing anywhere",
+       {},
+       {},
+       nullptr,
+       nullptr,
+       nullptr,
+       L"00-00-00-00-00-00",
        "winsock snmp netbios list winsock snmp addresses "},
-      {"emptied and nothing after", {}, {}, L"", nullptr, nullptr, L"",
+      {"emptied and nothing after",
+       {},
+       {},
+       L"",
+       nullptr,
+       nullptr,
+       L"",
        "winsock snmp netbios list winsock snmp addresses "},
   };
   for (const auto& c : cases) {

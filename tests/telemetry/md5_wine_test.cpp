@@ -35,9 +35,9 @@ TEST(Md5Hex, HashesTheAnsiBytesOfNonAsciiText) {
     const wchar_t* text;
     const wchar_t* digest;
   } cases[] = {
-      {L"\u00e9", L"3406877694691ddd1dfb0aca54681407"},        // one byte E9
+      {L"\u00e9", L"3406877694691ddd1dfb0aca54681407"},            // one byte E9
       {L"caf\u00e9 \u20ac", L"22601339bb7cc8fb5075ec9b37704e30"},  // euro sign is 80
-      {L"\u4e2d", L"d1457b72c3fb323a2671125aef3eab5d"},        // not in 1252: "?"
+      {L"\u4e2d", L"d1457b72c3fb323a2671125aef3eab5d"},            // not in 1252: "?"
   };
   for (const auto& c : cases) EXPECT_EQ(Md5Hex(c.text), c.digest);
 }

@@ -26,9 +26,15 @@ TEST(StripZcPrefix, DropsOnlyAnExactLowerCaseZc) {
     const wchar_t* user_id;
     const wchar_t* reported;
   } cases[] = {
-      {L"zc12345", L"12345"}, {L"ZC12345", L"ZC12345"}, {L"cz12345", L"cz12345"},
-      {L"Zc12345", L"Zc12345"}, {L"zC12345", L"zC12345"}, {L"zc", L""},
-      {L"", L""},             {L"z", L"z"},             {L"zczc1", L"zc1"},
+      {L"zc12345", L"12345"},
+      {L"ZC12345", L"ZC12345"},
+      {L"cz12345", L"cz12345"},
+      {L"Zc12345", L"Zc12345"},
+      {L"zC12345", L"zC12345"},
+      {L"zc", L""},
+      {L"", L""},
+      {L"z", L"z"},
+      {L"zczc1", L"zc1"},
       {L"abczc", L"abczc"},
   };
   for (const auto& c : cases) EXPECT_EQ(StripZcPrefix(c.user_id), c.reported) << c.user_id;
@@ -87,7 +93,7 @@ TEST(EncodeForRequestLine, EscapesWhatCannotTravelAndKeepsThePipes) {
       {"a b", "a%20b"},
       {std::string("\x01\x1f\x7f", 3), "%01%1F%7F"},
       {std::string("nul\0x", 5), "nul%00x"},
-      {"\xe9t\xe9", "%E9t%E9"},          // cp1252 "été"
+      {"\xe9t\xe9", "%E9t%E9"},              // cp1252 "été"
       {"\xcd\xe6\xbc\xd2", "%CD%E6%BC%D2"},  // cp936 "玩家"
       {"100%", "100%25"},
       {"a#b", "a%23b"},

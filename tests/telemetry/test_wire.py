@@ -1,0 +1,201 @@
+"""The requester and the install report on the wire, under Wine, against the
+log-service fixture: result codes, reply text, the exact request line and
+headers, and the signed record as the service decodes it.
+
+Runs inside scripts/harness.sh; ORVEL_TELEMETRY_PROBE names telemetry_probe.exe.
+"""
+import hashlib
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parent / "fixtures"))
+import log_service  # noqa: E402
+
+PROBE = os.environ.get("ORVEL_TELEMETRY_PROBE", "")
+USER_AGENT = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1; .NET CLR 2.0.50727)"
+SIGNING_KEY = log_service.DEV_KEY  # the development key of test builds
+
+
+def probe(*args, env=None, timeout=120):
+    """Runs the probe; returns its "name value" lines, hex values decoded."""
+    run_env = dict(os.environ)
+    run_env.update(env or {})
+    out = subprocess.run(["wine", PROBE, *map(str, args)], env=run_env, timeout=timeout,
+                         check=True, capture_output=True).stdout.decode("ascii")
+    values = {}
+    for line in out.splitlines():
+        name, _, value = line.strip().partition(" ")
+        if name in ("result", "error"):
+            values[name] = int(value)
+        else:
+            values[name] = bytes.fromhex(value).decode("utf-8")
+    return values
+
+
+def low32_signed(seconds):
+    low = int(seconds) & 0xFFFFFFFF
+    return low - (1 << 32) if low >= 1 << 31 else low
+
+
+def chinese_locale(folder):
+    """LOCPATH holding zh_CN.UTF-8 (code page 936 under Wine), or None."""
+    try:
+        subprocess.run(["localedef", "-i", "zh_CN", "-f", "UTF-8",
+                        os.path.join(folder, "zh_CN.UTF-8")],
+                       check=True, capture_output=True, timeout=60)
+    except (OSError, subprocess.SubprocessError):
+        return None
+    return folder
+
+
+@unittest.skipUnless(PROBE and os.environ.get("WINEPREFIX"), "run through scripts/harness.sh")
+class WireTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.TemporaryDirectory(prefix="orvel-wire-")
+        cls.service = log_service.Running(cls.scratch.name, slow_seconds=1)
+        cls.service.__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.service.__exit__()
+        cls.scratch.cleanup()
+
+    def get(self, path, timeout_ms=None):
+        args = ["get", self.service.address(path)]
+        if timeout_ms:
+            args.append(timeout_ms)
+        before = len(self.service.records())
+        values = probe(*args)
+        seen = self.service.records()[before:]
+        return values, seen
+
+    def report(self, user_id, step="1", host=None, service=None, env=None):
+        service = service or self.service
+        before = len(service.records())
+        values = probe("report", host or f"127.0.0.1:{service.port}", user_id, "brsv2", step,
+                       env=env)
+        seen = service.records()[before:]
+        self.assertEqual(len(seen), 1, "one request per report")
+        return values, seen[0]
+
+    def test_request_line_and_headers_are_exactly_what_the_client_sends(self):
+        values, seen = self.get("/wire/path?log=a|b|c")
+        self.assertEqual(values["result"], 0)
+        self.assertEqual(seen[0]["request_line"], "GET /wire/path?log=a|b|c HTTP/1.1")
+        # Measured under Wine 8: WinInet puts the added headers first, then
+        # Host and User-Agent, and asks to keep the connection.
+        self.assertEqual(seen[0]["headers"], [
+            ["Accept", "*,*/*"],
+            ["Accept-Language", "zh-cn"],
+            ["Content-Type", "application/x-www-form-urlencoded"],
+            ["Host", f"127.0.0.1:{self.service.port}"],
+            ["User-Agent", USER_AGENT],
+            ["Connection", "Keep-Alive"],
+        ])
+
+    def test_result_code_and_reply_for_each_kind_of_answer(self):
+        cases = [
+            # mode, time-out (ms), result, reply
+            ("ok", None, 0, "ok"),
+            ("404", None, 0, log_service.NOT_FOUND_BODY.decode()),
+            # Only the bytes before the zero byte of the piece are kept.
+            ("zero-byte", None, 0, "x" * 1024 + "tail\u4e2d"),
+            # Each invalid byte becomes U+FFFD (Wine as Windows Vista and later).
+            ("bad-utf8", None, 0, "ok\ufffd\ufffd\ufffd(end"),
+            ("slow", 10000, 0, "ok"),
+        ]
+        for mode, timeout_ms, result, reply in cases:
+            with self.subTest(mode=mode):
+                values, seen = self.get(f"/reply/{mode}/page", timeout_ms)
+                self.assertEqual((values["result"], values["error"]), (result, 0))
+                self.assertEqual(values["reply"], reply)
+                self.assertEqual(len(seen), 1)
+
+    def test_silent_server_ends_with_the_time_out_and_an_empty_reply(self):
+        started = time.monotonic()
+        values, seen = self.get("/reply/silent/page", timeout_ms=1500)
+        self.assertLess(time.monotonic() - started, 60, "the receive time-out did not apply")
+        self.assertEqual(len(seen), 1)
+        self.assertEqual(values["reply"], "")
+        # Wine reports the receive time-out as 12030 (connection aborted), so
+        # the code is 1 here; Windows reports 12002 and the code is 2. The
+        # mapping itself is the table of http_rules_test.cpp.
+        self.assertIn((values["result"], values["error"]), [(1, 12030), (2, 12002)])
+
+    def test_report_record_signature_and_the_zc_rule(self):
+        mac = probe("mac")["query"]
+        cases = [
+            # user id, field 2 as the service decodes it, its form on the wire
+            ("zc12345", "12345", "12345"),
+            ("ZC12345", "ZC12345", "ZC12345"),
+            ("cz12345", "cz12345", "cz12345"),
+            ("zc", "", ""),
+            ("", "", ""),
+            ("zc\u00e9 1#%", "\u00e9 1#%", "%E9%201%23%25"),  # code page 1252
+        ]
+        for user_id, field, wire in cases:
+            with self.subTest(user_id=user_id):
+                before = low32_signed(time.time())
+                values, seen = self.report(user_id)
+                after = low32_signed(time.time())
+                self.assertEqual(values["result"], 0)
+                report = seen["report"]
+                self.assertTrue(report["signature_valid"], report)
+                self.assertEqual(report["field_count"], 10)
+                fields = report["fields"]
+                self.assertEqual(fields[:9], ["brsv2", field, "1", "159372", "", "", "", "", mac])
+                self.assertLessEqual(before, int(fields[9]))
+                self.assertLessEqual(int(fields[9]), after)
+                prefix = f"GET /receive/zoverezivi?log=brsv2|{wire}|1|159372|||||{mac}|"
+                self.assertTrue(seen["request_line"].startswith(prefix), seen["request_line"])
+                self.assertTrue(seen["request_line"].endswith(
+                    "|" + report["signature"] + " HTTP/1.1"))
+                self.assertEqual(seen["request_line"].count(" "), 2)
+
+    def test_each_step_carries_its_own_signature(self):
+        signatures = set()
+        for step in ("1", "2", "3"):
+            _, seen = self.report("zc777", step)
+            self.assertEqual(seen["report"]["fields"][2], step)
+            self.assertTrue(seen["report"]["signature_valid"])
+            signatures.add(seen["report"]["signature"])
+        self.assertEqual(len(signatures), 3)
+
+    def test_a_wrong_key_is_rejected_by_the_service(self):
+        with tempfile.TemporaryDirectory() as folder, \
+                log_service.Running(folder, key="OTHER-KEY-12") as other:
+            _, seen = self.report("zc1", service=other)
+        self.assertFalse(seen["report"]["signature_valid"])
+        self.assertTrue(seen["report"]["fields_ok"])
+
+    def test_report_under_code_page_936(self):
+        with tempfile.TemporaryDirectory() as folder:
+            locpath = chinese_locale(folder)
+            if not locpath:
+                self.skipTest("localedef cannot build zh_CN.UTF-8 (package locales)")
+            env = {"LANG": "zh_CN.UTF-8", "LC_ALL": "zh_CN.UTF-8", "LOCPATH": locpath}
+            md5 = probe("md5", "brsv2|\u73a9\u5bb6|1", env=env)["md5"]
+            self.assertEqual(md5, hashlib.md5("brsv2|\u73a9\u5bb6|1".encode("gbk")).hexdigest())
+            with log_service.Running(folder, code_page="cp936") as chinese:
+                _, seen = self.report("zc\u73a9\u5bb6", service=chinese, env=env)
+        self.assertTrue(seen["report"]["signature_valid"], seen)
+        self.assertEqual(seen["report"]["fields"][1], "\u73a9\u5bb6")
+        self.assertIn("|%CD%E6%BC%D2|1|", seen["request_line"])
+
+    def test_report_to_a_closed_port_still_returns(self):
+        with tempfile.TemporaryDirectory() as folder:
+            with log_service.Running(folder) as gone:
+                port = gone.port
+        values = probe("report", f"127.0.0.1:{port}", "zc1", "brsv2", "1")
+        self.assertEqual(values["result"], 1)
+
+
+if __name__ == "__main__":
+    unittest.main()
