@@ -1,0 +1,43 @@
+// Test helper: prints "target<TAB>working folder<TAB>arguments" (UTF-8) for
+// each shortcut file named on the command line, or "unreadable".
+#include <windows.h>
+
+#include <shobjidl.h>
+
+#include <cstdio>
+#include <string>
+
+#include "installer/scoped_win.h"
+
+namespace {
+
+std::string Utf8(const wchar_t* text) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  std::string out(n > 0 ? n - 1 : 0, '\0');
+  if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text, -1, &out[0], n, nullptr, nullptr);
+  return out;
+}
+
+std::string Describe(const wchar_t* link_path) {
+  installer::ComPtr<IShellLinkW> link;
+  installer::ComPtr<IPersistFile> file;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                              link.receive_void())) ||
+      FAILED(link->QueryInterface(IID_IPersistFile, file.receive_void())) ||
+      FAILED(file->Load(link_path, STGM_READ))) {
+    return "unreadable";
+  }
+  wchar_t target[MAX_PATH * 2] = {}, folder[MAX_PATH * 2] = {}, args[MAX_PATH * 2] = {};
+  link->GetPath(target, MAX_PATH * 2, nullptr, SLGP_RAWPATH);
+  link->GetWorkingDirectory(folder, MAX_PATH * 2);
+  link->GetArguments(args, MAX_PATH * 2);
+  return Utf8(target) + "\t" + Utf8(folder) + "\t" + Utf8(args);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  installer::ScopedComInit com;
+  for (int i = 1; i < argc; ++i) std::printf("%s\n", Describe(argv[i]).c_str());
+  return 0;
+}
