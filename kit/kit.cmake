@@ -1,3 +1,61 @@
-# Headers first; the libraries' sources follow.
-add_library(orvel_kit INTERFACE)
-target_include_directories(orvel_kit INTERFACE ${PROJECT_SOURCE_DIR})
+# orvel_kit_core: the portable rules (descriptions, value syntaxes, classes,
+# layout, hit testing, language file, tasks); built and unit-tested natively.
+orvel_portable_library(orvel_kit_core
+  base/task_queue.cpp
+  base/thread_manager.cpp
+  core/align.cpp
+  core/description.cpp
+  core/hit_test.cpp
+  core/image_string.cpp
+  core/lang_file.cpp
+  core/layout.cpp
+  core/utf8.cpp
+  core/values.cpp)
+target_link_libraries(orvel_kit_core PUBLIC orvel::pugixml)
+if(NOT WIN32)
+  find_package(Threads REQUIRED)
+  target_link_libraries(orvel_kit_core PUBLIC Threads::Threads)
+endif()
+
+# orvel_kit: windows, controls and painting on Win32 + GDI+.
+if(WIN32)
+  add_library(orvel_kit STATIC
+    base/framework_thread.cpp
+    base/message_loop.cpp
+    comp/shadow_window.cpp
+    comp/shadow_wnd_base.cpp
+    comp/toast.cpp
+    ui/box.cpp
+    ui/builder.cpp
+    ui/button.cpp
+    ui/control.cpp
+    ui/global_manager.cpp
+    ui/label.cpp
+    ui/render.cpp
+    ui/rich_edit.cpp
+    ui/window.cpp
+    ui/window_impl_base.cpp)
+  orvel_warnings(orvel_kit)
+  target_include_directories(orvel_kit PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(orvel_kit PUBLIC orvel_kit_core gdiplus comctl32 gdi32 user32 ole32)
+endif()
+
+# orvel_stage_resources(<dest> [TARGET name]): a target (default
+# "orvel_stage_resources", built by default) that copies the client's window
+# descriptions, language file and pictures to <dest> (…/resources).
+set(ORVEL_RESOURCES_DIR ${PROJECT_SOURCE_DIR}/client/resources CACHE INTERNAL "")
+function(orvel_stage_resources dest)
+  cmake_parse_arguments(S "" "TARGET" "" ${ARGN})
+  if(NOT S_TARGET)
+    set(S_TARGET orvel_stage_resources)
+  endif()
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${ORVEL_RESOURCES_DIR}/*)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${S_TARGET}.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${dest}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${ORVEL_RESOURCES_DIR} ${dest}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${files}
+    COMMENT "Staging window resources in ${dest}")
+  add_custom_target(${S_TARGET} ALL DEPENDS ${stamp})
+endfunction()

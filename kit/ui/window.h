@@ -6,10 +6,14 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "kit/base/weak_callback.h"
+#include "kit/core/description.h"
 #include "kit/ui/box.h"
 #include "kit/ui/ui_types.h"
 
@@ -84,6 +88,24 @@ class Window : public virtual base::SupportWeakCallback {
   // Installs `root` as the root control (owned by the window).
   void AttachRoot(Box* root);
 
+  // Colour value of a colour name: the window's own definitions first, then
+  // the global ones; 0 when unknown.
+  uint32_t GetColor(const std::wstring& name) const;
+  void SetLocalDefinitions(const Definitions& defs) { local_ = defs; }
+  const Definitions& GetLocalDefinitions() const { return local_; }
+
+  // Repeating timer for a control; a second call replaces the first.
+  void SetControlTimer(Control* control, int interval_ms, std::function<void()> tick);
+  void KillControlTimer(Control* control);
+
+  // The kit's own shadow: a picture drawn over a band around the root
+  // control while the shadow is attached.
+  void SetShadowImage(const std::wstring& image, UiRect band) {
+    shadow_image_ = image;
+    shadow_band_ = band;
+  }
+  UiRect ShadowInset() const;
+
  protected:
   // Every message of the window; the kit's handling lives here. Overrides
   // call the base version.
@@ -115,7 +137,12 @@ class Window : public virtual base::SupportWeakCallback {
   bool shadow_attached_ = true;
   bool needs_layout_ = true;
   bool mouse_tracking_ = false;
+  bool layered_paint_pending_ = false;
+  std::wstring shadow_image_;
+  UiRect shadow_band_;
   std::wstring resource_path_;
+  Definitions local_;
+  std::map<Control*, std::function<void()>> timers_;
 };
 
 }  // namespace ui

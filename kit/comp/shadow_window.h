@@ -1,0 +1,19 @@
+// Internal: the companion window that draws the shadow of a ShadowWndBase.
+#pragma once
+
+#include "kit/ui/window_impl_base.h"
+
+namespace comp {
+
+class ShadowWindow : public ui::WindowImplBase {
+ public:
+  std::wstring GetWindowClassName() const override { return L"ShadowWindow"; }
+  std::wstring GetSkinFolder() override { return L"shadow"; }
+  std::wstring GetSkinFile() override { return L"shadow.xml"; }
+
+  // Puts the companion directly behind `target`, 14 pixels larger on every
+  // side; hides it while `target` is hidden or minimised.
+  void Follow(HWND target);
+};
+
+}  // namespace comp

@@ -1,0 +1,49 @@
+// Internal: the loaded global definitions, fonts and picture cache behind
+// GlobalManager.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "kit/core/description.h"
+#include "kit/core/lang_file.h"
+
+namespace Gdiplus {
+class Bitmap;
+class Font;
+}  // namespace Gdiplus
+
+namespace ui {
+
+class Control;
+
+struct KitResources {
+  std::wstring resource_root;
+  std::wstring theme_path;  // root + theme, with a trailing backslash
+  std::wstring language_path;
+  Definitions globals;
+  LangTable strings;
+  std::map<std::wstring, HFONT> fonts;  // by id
+  std::wstring default_font_id;
+  HFONT stock_font = nullptr;  // when the file names no default font
+  std::map<std::wstring, std::unique_ptr<Gdiplus::Bitmap>> images;  // by full path
+  std::map<HFONT, std::unique_ptr<Gdiplus::Font>> gdip_fonts;
+  ULONG_PTR gdiplus_token = 0;
+  std::function<Control*(const std::wstring&)> factory;
+  bool started = false;
+};
+
+KitResources& Resources();
+// The HFONT of a font id, the default font for an empty or unknown id.
+HFONT FontForId(const std::wstring& id);
+Gdiplus::Font* GdiplusFontForId(const std::wstring& id);
+Gdiplus::Bitmap* ImageForPath(const std::wstring& full_path);
+// Reads a whole file, at most `limit` bytes; false when it cannot be opened,
+// is larger or cannot be read whole.
+bool ReadWholeFile(const std::wstring& path, size_t limit, std::string* out);
+
+}  // namespace ui
