@@ -1,0 +1,30 @@
+// The event handler's fixed policies, apart from the engine types.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace comp {
+
+// Storage quota granted without asking: 20 MiB.
+constexpr int64_t kMaxGrantedQuota = 20 * 1024 * 1024;
+bool IsQuotaGranted(int64_t requested_bytes);
+
+// Process messages that reach the browser process from the page side.
+enum class BrowserMessage { kUnknown, kFocusedNodeChanged, kCallCppFunction, kExecuteCppCallback };
+BrowserMessage ClassifyBrowserMessage(std::string_view utf8_name);
+// What the handler answers the engine for a message of that kind.
+bool BrowserMessageAnswer(BrowserMessage kind);
+
+// Context-menu type flags of the engine (page and frame).
+constexpr int kMenuTypePage = 1 << 0;
+constexpr int kMenuTypeFrame = 1 << 1;
+// Without a delegate, page and frame menus are emptied so none is shown.
+bool ShouldClearContextMenu(int type_flags, int item_count);
+
+// Whether a popup's target is loaded into the current browser. `delegate`
+// is the delegate's answer, or kNone without a delegate.
+enum class PopupDelegate { kNone, kDeclines, kAccepts };
+bool ShouldLoadPopupInPlace(bool has_current_browser, bool target_empty, PopupDelegate delegate);
+
+}  // namespace comp
