@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace archive_test {
 namespace {
 
@@ -56,7 +58,7 @@ std::vector<uint8_t> BuildZip(const std::vector<ZipEntrySpec>& entries) {
     if (e.garble_compressed) {
       for (size_t i = 0; i < stored.size(); ++i) stored[i] = static_cast<char>(0xFF - i);
     }
-    if (e.cut_compressed) stored.resize(stored.size() - e.cut_compressed);
+    stored.resize(stored.size() - std::min(e.cut_compressed, stored.size()));
     uint32_t crc =
         crc32(0, reinterpret_cast<const Bytef*>(e.data.data()), static_cast<uInt>(e.data.size()));
     if (e.bad_crc) crc ^= 0x5A5A5A5A;
