@@ -8,6 +8,7 @@
 #include "client/access_address.h"
 #include "client/game_title.h"
 #include "client/navigation_policy.h"
+#include "client/process_role.h"
 #include "client/program_paths.h"
 #include "client/system_browser_address.h"
 #include "gtest/gtest.h"
@@ -221,6 +222,27 @@ TEST(ProgramPaths, FolderEndsWithItsSeparator) {
     EXPECT_EQ(ProgramFolder(c.module_path), c.folder) << c.module_path;
   }
   EXPECT_EQ(CacheFolder(L"C:\\g\\"), L"C:\\g\\cef_temp\\");
+}
+
+TEST(ProcessRole, OnlyATypeSwitchMakesASubprocess) {
+  struct Case {
+    std::vector<std::wstring> args;
+    bool subprocess;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{L"--type=renderer", L"--lang=zh-CN"}, true},
+      {{L"--no-sandbox", L"--type=gpu-process"}, true},
+      {{L"-type=utility"}, true},
+      {{L"/type=renderer"}, true},
+      {{L"--type"}, false},
+      {{L"--typed=x"}, false},
+      {{L"http://x/?--type=renderer"}, false},
+      {{L"--", L"--type=renderer"}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsEngineSubprocess(c.args), c.subprocess) << (c.args.empty() ? L"" : c.args[0]);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#include "client/single_client.h"
+
+#include <initializer_list>
+
+namespace client {
+namespace {
+
+struct Search {
+  const wchar_t* class_name;
+  HWND found;
+};
+
+BOOL CALLBACK FindVisible(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<Search*>(param);
+  wchar_t name[64] = {};
+  if (IsWindowVisible(window) && GetClassNameW(window, name, 64) > 0 &&
+      lstrcmpW(name, search->class_name) == 0) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+SingleClientLock::SingleClientLock() {
+  mutex_ = CreateMutexW(nullptr, FALSE, L"Local\\orvelbrsvgw.client");
+  // Without a mutex (out of resources) the client still starts.
+  acquired_ = mutex_ == nullptr || GetLastError() != ERROR_ALREADY_EXISTS;
+}
+
+SingleClientLock::~SingleClientLock() {
+  if (mutex_) CloseHandle(mutex_);
+}
+
+bool BringRunningClientToFront() {
+  for (const wchar_t* class_name : {L"Game_client", L"Game_start"}) {
+    Search search{class_name, nullptr};
+    EnumWindows(FindVisible, reinterpret_cast<LPARAM>(&search));
+    if (!search.found) continue;
+    if (IsIconic(search.found)) ShowWindow(search.found, SW_RESTORE);
+    SetForegroundWindow(search.found);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace client

@@ -1,0 +1,28 @@
+// One client per user session: a second start hands over to the running
+// client instead of starting a second engine on the same cache folder.
+#pragma once
+
+#include <windows.h>
+
+namespace client {
+
+class SingleClientLock {
+ public:
+  SingleClientLock();
+  ~SingleClientLock();
+  SingleClientLock(const SingleClientLock&) = delete;
+  SingleClientLock& operator=(const SingleClientLock&) = delete;
+
+  // False when another client of this session holds the lock.
+  bool Acquired() const { return acquired_; }
+
+ private:
+  HANDLE mutex_ = nullptr;
+  bool acquired_ = false;
+};
+
+// Brings the running client's visible window (game window first, then the
+// start window) to the front; false when none is visible.
+bool BringRunningClientToFront();
+
+}  // namespace client
