@@ -150,6 +150,15 @@ void Assign(cef_string_t* s, Utf16View text) {
   s->dtor = &FreeOwnText;
 }
 
+void ClearSettingsStrings(cef_settings_t& s) {
+  for (cef_string_t* field :
+       {&s.browser_subprocess_path, &s.cache_path, &s.user_data_path, &s.user_agent,
+        &s.product_version, &s.locale, &s.log_file, &s.javascript_flags, &s.resources_dir_path,
+        &s.locales_dir_path, &s.accept_language_list}) {
+    Clear(field);
+  }
+}
+
 namespace {
 template <typename Convert>
 auto Take(cef_string_userfree_t s, Convert convert) {

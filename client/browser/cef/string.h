@@ -31,6 +31,9 @@ void Clear(cef_string_t* s);
 // or by whoever clears it next). For settings fields and out-parameters.
 void Assign(cef_string_t* s, Utf16View text);
 
+// Frees every string field of a settings record (Initialize fills two).
+void ClearSettingsStrings(cef_settings_t& settings);
+
 // A string returned by the engine: its text, and the engine's memory freed.
 std::wstring TakeWide(cef_string_userfree_t s);
 std::string TakeUtf8(cef_string_userfree_t s);

@@ -1,0 +1,122 @@
+#include "client/browser/cef_manager.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "client/browser/cef/exports.h"
+#include "client/browser/cef/library.h"
+#include "client/browser/cef/string.h"
+#include "client/browser/client_app.h"
+#include "client/program_paths.h"
+#include "kit/base/thread_manager.h"
+#include "orvel/client_settings.h"
+
+namespace comp {
+namespace {
+
+constexpr wchar_t kMessageCaption[] = L"提示";
+
+std::wstring ModulePath() {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return {};
+    if (n < buffer.size()) return std::wstring(buffer.data(), n);
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// The whole value: a "path" longer than 4095 units is kept, not cut.
+std::wstring ReadEnvironment(const wchar_t* name) {
+  std::vector<wchar_t> buffer(4096, L'\0');
+  for (;;) {
+    DWORD n = GetEnvironmentVariableW(name, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n < buffer.size()) return std::wstring(buffer.data(), n);
+    buffer.assign(n + 1, L'\0');
+  }
+}
+
+bool IsDirectory(const std::wstring& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+[[noreturn]] void ShowMessageAndExit(const std::wstring& text) {
+  MessageBoxW(nullptr, text.c_str(), kMessageCaption, MB_OK);
+  ExitProcess(0);
+}
+
+// Creates `folder` and every missing parent; failures are left to the engine.
+void CreateFolderTree(const std::wstring& folder) {
+  std::wstring path = folder;
+  while (!path.empty() && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+  if (path.empty() || IsDirectory(path)) return;
+  size_t cut = path.find_last_of(L"\\/");
+  if (cut != std::wstring::npos && cut > 0 && path[cut - 1] != L':') {
+    CreateFolderTree(path.substr(0, cut));
+  }
+  (void)CreateDirectoryW(path.c_str(), nullptr);  // failure ignored on purpose
+}
+
+}  // namespace
+
+CefManager* CefManager::GetInstance() {
+  static CefManager* const instance = new CefManager();  // lives until the process ends
+  return instance;
+}
+
+std::wstring CefManager::RuntimeFolder() const {
+  return client::ProgramFolder(ModulePath()) + L"cef";
+}
+
+void CefManager::PrepareRuntimeEnvironment() {
+  const std::wstring old_path = ReadEnvironment(L"path");
+  const std::wstring runtime = RuntimeFolder();
+  if (!IsDirectory(runtime)) ShowMessageAndExit(L"请解压Cef.rar压缩包");
+  SetEnvironmentVariableW(L"path", (runtime + L";" + old_path).c_str());
+  SetEnvironmentVariableW(L"ComSpec", (runtime + L"\\dummy_cmd.exe").c_str());
+}
+
+bool CefManager::Initialize(const std::wstring& cache_folder, cef_settings_t& settings,
+                            bool off_screen_rendering) {
+  off_screen_rendering_ = off_screen_rendering;
+  cef_main_args_t args{};
+  args.instance = GetModuleHandleW(nullptr);
+
+  // The library is loaded here, at first use; one that is missing or of
+  // another version is refused with a message instead of a crash.
+  cef::LoadOutcome loaded = cef::LoadEngineLibrary(RuntimeFolder());
+  if (loaded.status != cef::LoadStatus::kLoaded) ShowMessageAndExit(loaded.message);
+  cef::Exports& api = cef::Api();
+
+  app_ = cef::New<ClientApp>(settings::kExtraClientSwitches);
+  if (api.execute_process(&args, app_->ShareApp(), nullptr) >= 0) return false;
+
+  CreateFolderTree(cache_folder);
+  settings.no_sandbox = 1;
+  settings.multi_threaded_message_loop = 1;
+  settings.windowless_rendering_enabled = off_screen_rendering ? 1 : 0;
+  cef::Assign(&settings.cache_path, cef::WideToUtf16(cache_folder + L"CefLocalStorage"));
+  cef::Assign(&settings.log_file, cef::WideToUtf16(cache_folder + L"cef.log"));
+
+  initialized_ = api.initialize(&args, &settings, app_->ShareApp(), nullptr) != 0;
+  return initialized_;
+}
+
+void CefManager::Shutdown() {
+  if (!initialized_) return;
+  initialized_ = false;
+  cef::Api().shutdown();
+}
+
+void CefManager::PostQuitMessage(int exit_code) {
+  if (browser_count_ == 0) {
+    base::ThreadManager::PostTask(0, ToWeakCallback([exit_code] { ::PostQuitMessage(exit_code); }));
+  } else {
+    base::ThreadManager::PostDelayedTask(
+        0, ToWeakCallback([this, exit_code] { PostQuitMessage(exit_code); }), 500);
+  }
+}
+
+}  // namespace comp

@@ -1,0 +1,52 @@
+// The engine's runtime in this process: library path and folder check,
+// sub-process dispatch, settings and start, the browser count with the
+// deferred quit, and shut-down.
+#pragma once
+
+#include <string>
+
+#include "client/browser/cef/capi.h"
+#include "client/browser/cef/ref_counted.h"
+#include "kit/base/weak_callback.h"
+
+namespace comp {
+
+class ClientApp;
+
+class CefManager : public virtual base::SupportWeakCallback {
+ public:
+  static CefManager* GetInstance();
+
+  // Puts the "cef" folder next to the program first on "path" and points
+  // "ComSpec" into it. Without that folder: the message, then exit code 0.
+  void PrepareRuntimeEnvironment();
+  // Runs an engine sub-process to its end (false), or fills `settings` and
+  // starts the engine in the browser process (its result). `cache_folder`
+  // ends with a separator.
+  bool Initialize(const std::wstring& cache_folder, cef_settings_t& settings,
+                  bool off_screen_rendering);
+  void Shutdown();
+
+  bool IsOffScreenRendering() const { return off_screen_rendering_; }
+
+  // UI thread only.
+  void IncrementBrowserCount() { ++browser_count_; }
+  void DecrementBrowserCount() { --browser_count_; }
+  int BrowserCount() const { return browser_count_; }
+  // Posts the quit message to the UI thread once no browser is open,
+  // checking again every 500 ms until then.
+  void PostQuitMessage(int exit_code);
+
+ private:
+  CefManager() = default;
+  ~CefManager() override = default;
+
+  std::wstring RuntimeFolder() const;
+
+  int browser_count_ = 0;
+  bool off_screen_rendering_ = true;
+  bool initialized_ = false;
+  cef::Ref<ClientApp> app_;
+};
+
+}  // namespace comp
