@@ -1,0 +1,180 @@
+// Test host of the runtime manager and application object: a program shaped
+// like the client's entry point, driven by switches of its own (the engine
+// ignores switches it does not know):
+//   --host-url=<address>       page each browser loads (default about:blank)
+//   --host-browsers=<n>        browsers to open (default 1)
+//   --host-devtools=<mode>     "open-close": open dev tools for the first
+//                              browser and close them before the browsers;
+//                              "leave-open": keep them open until the end
+//   --host-hold                keep the browsers open until the window closes
+// Every step is reported through host_report.h.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "client/browser/cef/exports.h"
+#include "client/browser/cef/string.h"
+#include "client/browser/cef_manager.h"
+#include "client/program_paths.h"
+#include "kit/base/framework_thread.h"
+#include "kit/base/thread_manager.h"
+#include "tests/browser/engine/host_client.h"
+#include "tests/browser/engine/host_report.h"
+
+namespace {
+
+std::wstring SwitchValue(const std::wstring& name, const std::wstring& fallback) {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  std::wstring value = fallback;
+  const std::wstring prefix = L"--" + name + L"=";
+  for (int i = 1; i < argc; ++i) {
+    std::wstring arg = argv[i];
+    if (arg == L"--" + name) value = L"1";
+    if (arg.rfind(prefix, 0) == 0) value = arg.substr(prefix.size());
+  }
+  LocalFree(argv);
+  return value;
+}
+
+std::wstring ModulePath() {
+  wchar_t path[MAX_PATH];
+  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return std::wstring(path, n);
+}
+
+std::string Env(const wchar_t* name) {
+  wchar_t value[8192];
+  DWORD n = GetEnvironmentVariableW(name, value, 8192);
+  return n < 8192 ? host::Utf8(std::wstring(value, n)) : std::string();
+}
+
+cef_window_info_t PopupWindow(const std::wstring& name) {
+  cef_window_info_t info{};
+  info.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE;
+  info.x = CW_USEDEFAULT;
+  info.y = CW_USEDEFAULT;
+  info.width = 640;
+  info.height = 480;
+  cef::Assign(&info.window_name, cef::WideToUtf16(name));
+  return info;
+}
+
+class HostThread : public base::FrameworkThread {
+ public:
+  HostThread() : FrameworkThread("MainThread") {}
+
+ private:
+  void Init() override {
+    base::ThreadManager::RegisterThread(0);
+    client_ = cef::New<host::HostClient>();
+    devtools_ = SwitchValue(L"host-devtools", L"");
+    hold_ = SwitchValue(L"host-hold", L"") == L"1";
+    wanted_ = std::stoi(SwitchValue(L"host-browsers", L"1"));
+    client_->on_load_end = [this](int, int) { OnLoadEnd(); };
+    const cef::String url(cef::WideToUtf16(SwitchValue(L"host-url", L"about:blank")));
+    for (int i = 0; i < wanted_; ++i) {
+      cef_window_info_t info = PopupWindow(L"engine_host " + std::to_wstring(i));
+      cef_browser_settings_t settings{};
+      settings.size = sizeof(settings);
+      cef::Api().browser_host_create_browser(&info, client_->ShareClient(), url.get(), &settings,
+                                             nullptr);
+      cef::Clear(&info.window_name);
+    }
+  }
+
+  void Cleanup() override {
+    host::Report("loop_ended count " +
+                 std::to_string(comp::CefManager::GetInstance()->BrowserCount()) + " ms " +
+                 std::to_string(host::MsSinceProcessStart()));
+    client_.reset();
+    base::ThreadManager::UnregisterThread();
+  }
+
+  void OnLoadEnd() {
+    if (++loaded_ != wanted_ || hold_) return;
+    const auto browsers = client_->Browsers();
+    if (!devtools_.empty()) OpenDevTools(browsers.front());
+    // The closing order of a window: its browser first, the quit deferred
+    // until every browser has gone; the others close 1.5 s later.
+    base::ThreadManager::PostDelayedTask(
+        0,
+        [this, browsers] {
+          if (devtools_ == L"open-close") {
+            auto host_of = cef::Ref<cef_browser_host_t>::Adopt(
+                browsers.front()->get_host(browsers.front().get()));
+            host_of->close_dev_tools(host_of.get());
+            host::Report("devtools_closed");
+          }
+          Close(browsers.front());
+          host::Report("quit_requested ms " + std::to_string(host::MsSinceProcessStart()));
+          comp::CefManager::GetInstance()->PostQuitMessage(0);
+          base::ThreadManager::PostDelayedTask(
+              0,
+              [browsers] {
+                for (size_t i = 1; i < browsers.size(); ++i) Close(browsers[i]);
+              },
+              1500);
+        },
+        devtools_.empty() ? 0 : 1500);
+  }
+
+  static void Close(const cef::Ref<cef_browser_t>& browser) {
+    auto browser_host = cef::Ref<cef_browser_host_t>::Adopt(browser->get_host(browser.get()));
+    host::Report("close " + std::to_string(browser->get_identifier(browser.get())));
+    browser_host->close_browser(browser_host.get(), 0);
+  }
+
+  void OpenDevTools(const cef::Ref<cef_browser_t>& browser) {
+    auto browser_host = cef::Ref<cef_browser_host_t>::Adopt(browser->get_host(browser.get()));
+    cef_window_info_t info = PopupWindow(L"cef_devtools");
+    info.width = 900;
+    info.height = 700;
+    cef_browser_settings_t settings{};
+    settings.size = sizeof(settings);
+    devtools_client_ = cef::New<host::HostClient>();
+    browser_host->show_dev_tools(browser_host.get(), &info, devtools_client_->ShareClient(),
+                                 &settings, nullptr);
+    cef::Clear(&info.window_name);
+    host::Report("devtools_opened");
+  }
+
+  cef::Ref<host::HostClient> client_;
+  cef::Ref<host::HostClient> devtools_client_;
+  std::wstring devtools_;
+  bool hold_ = false;
+  int wanted_ = 1;
+  int loaded_ = 0;
+};
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  comp::CefManager* manager = comp::CefManager::GetInstance();
+  manager->PrepareRuntimeEnvironment();
+  host::Report("prepared path " + Env(L"path"));
+  host::Report("prepared comspec " + Env(L"ComSpec"));
+  host::Report(std::string("prepared libcef_loaded ") +
+               (GetModuleHandleW(L"libcef.dll") ? "1" : "0"));
+
+  cef_settings_t settings{};
+  settings.size = sizeof(settings);
+  const std::wstring cache = client::ProgramFolder(ModulePath()) + L"cef_temp\\";
+  const bool browser_process = manager->Initialize(cache, settings, false);
+  if (!browser_process) {
+    host::Report("subprocess_end " + host::Utf8(GetCommandLineW()));
+    cef::ClearSettingsStrings(settings);
+    return 0;
+  }
+  auto line = cef::Ref<cef_command_line_t>::Adopt(cef::Api().command_line_get_global());
+  host::Report("browser_process " + cef::TakeUtf8(line->get_command_line_string(line.get())));
+  {
+    HostThread thread;
+    thread.RunOnCurrentThreadWithLoop(base::MessageLoopType::kUI);
+  }
+  manager->Shutdown();
+  host::Report("shutdown_done");
+  cef::ClearSettingsStrings(settings);
+  return 0;
+}

@@ -1,0 +1,15 @@
+// One line per event, appended to the file named by ORVEL_HOST_REPORT (sub-
+// processes inherit it), each written with one call so lines never mix.
+#pragma once
+
+#include <string>
+
+namespace host {
+
+// "<pid> <event>\n"; nothing when the variable is not set.
+void Report(const std::string& event);
+// Milliseconds since this process was created.
+long long MsSinceProcessStart();
+std::string Utf8(const std::wstring& wide);
+
+}  // namespace host
