@@ -12,10 +12,6 @@ namespace {
 // The name field of the entry information is read up to this many bytes.
 constexpr uLong kNameBytes = 260;
 
-// Stepping fails on a directory that ends early; the reader then also runs
-// past the file's end, so "damaged" is the one honest verdict.
-uint32_t PositionError(int) { return kCorrupt; }
-
 uint32_t Le(const uint8_t* p, int bytes) {
   uint32_t value = 0;
   for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | p[i];
@@ -70,25 +66,23 @@ uint32_t ArchiveWalker::Open(zlib_filefunc64_def* functions, const void* path) {
   return kOk;
 }
 
+// Stepping fails on a directory that ends early (the reader then also runs
+// past the file's end), so every failure here means a damaged archive.
 uint32_t ArchiveWalker::Seek(int32_t index) {
-  if (Unreachable(index)) return unreachable_code_;
+  if (Unreachable(index)) return kCorrupt;
   if (current_ < 0 || index < current_) {
-    const int err = unzGoToFirstFile(zip_);
-    if (err != UNZ_OK) {
+    if (unzGoToFirstFile(zip_) != UNZ_OK) {
       current_ = -1;
       unreachable_from_ = 0;
-      unreachable_code_ = PositionError(err);
-      return unreachable_code_;
+      return kCorrupt;
     }
     current_ = 0;
   }
   while (current_ < index) {
-    const int err = unzGoToNextFile(zip_);
-    if (err != UNZ_OK) {
+    if (unzGoToNextFile(zip_) != UNZ_OK) {
       unreachable_from_ = current_ + 1;
-      unreachable_code_ = PositionError(err);
       current_ = -1;
-      return unreachable_code_;
+      return kCorrupt;
     }
     ++current_;
   }
@@ -98,12 +92,14 @@ uint32_t ArchiveWalker::Seek(int32_t index) {
 uint32_t ArchiveWalker::ReadEntry(int32_t index, EntryRecord* record) {
   if (!zip_ || index < 0 || index >= count_) return kBadArguments;
   CloseData();
+  entry_ready_ = false;
   if (const uint32_t code = Seek(index); code != kOk) return code;
 
   unz_file_info64 info = {};
   char name[kNameBytes] = {};
-  int err = unzGetCurrentFileInfo64(zip_, &info, name, kNameBytes, nullptr, 0, nullptr, 0);
-  if (err != UNZ_OK) return PositionError(err);
+  if (unzGetCurrentFileInfo64(zip_, &info, name, kNameBytes, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    return kCorrupt;
+  }
   encrypted_ = (info.flag & 1) != 0;
   method_ = static_cast<uint16_t>(info.compression_method);
 
@@ -127,11 +123,12 @@ uint32_t ArchiveWalker::ReadEntry(int32_t index, EntryRecord* record) {
   record->extended = ScanExtendedTimestamp(extra_.data(), extra_.size());
   record->compressed_size = static_cast<int32_t>(info.compressed_size);
   record->uncompressed_size = static_cast<int32_t>(info.uncompressed_size);
+  entry_ready_ = true;
   return kOk;
 }
 
 uint32_t ArchiveWalker::OpenData() {
-  if (!zip_ || current_ < 0) return kBadArguments;
+  if (!entry_ready_) return kBadArguments;
   CloseData();
   // The reader has no decryption built in; it would hand out cipher bytes.
   if (encrypted_) return kNeedsPassword;
@@ -178,6 +175,7 @@ void ArchiveWalker::Close() {
   count_ = 0;
   current_ = -1;
   unreachable_from_ = -1;
+  entry_ready_ = false;
 }
 
 }  // namespace archive

@@ -46,7 +46,7 @@ class ArchiveWalker {
     return unreachable_from_ >= 0 && index >= unreachable_from_;
   }
 
-  // The data stream of the entry last read.
+  // The data stream of the entry last read successfully.
   uint32_t OpenData();
   // Fills up to `capacity` bytes; *got is 0 at the entry's end.
   uint32_t ReadData(uint8_t* buffer, size_t capacity, size_t* got);
@@ -63,7 +63,7 @@ class ArchiveWalker {
   int32_t count_ = 0;
   int32_t current_ = -1;  // entry the reader stands on, -1 when unknown
   int32_t unreachable_from_ = -1;
-  uint32_t unreachable_code_ = 0;
+  bool entry_ready_ = false;  // the last ReadEntry succeeded
   bool data_open_ = false;
   bool data_complete_ = false;
   bool encrypted_ = false;
