@@ -5,7 +5,9 @@
 // GetAdaptersInfo and GetAdaptersAddresses list the host's interfaces.
 // Which adapters exist depends on the machine, so these tests compare the
 // sources with each other; test_mac_netns.py fixes the adapters themselves.
+#include <winsock2.h>
 #include <windows.h>
+#include <iphlpapi.h>
 
 #include <gtest/gtest.h>
 
@@ -74,13 +76,15 @@ TEST(MachineIdentity, AdapterRecordsCarryTheListFields) {
   }
 }
 
-TEST(MachineIdentity, AdapterAddressesSourceWithItsFixedBuffer) {
-  // 368 bytes hold less than one IP_ADAPTER_ADDRESSES record of this system's
-  // layout plus its strings, so the source answers "buffer too small" and
-  // writes nothing, on Windows as under Wine.
+TEST(MachineIdentity, AdapterAddressesSourceNeverFitsItsFixedBuffer) {
+  // One IP_ADAPTER_ADDRESSES record alone is 376 bytes on 32-bit (448 on
+  // 64-bit), more than the 368 bytes the source allows, so with any adapter
+  // the answer is "buffer too small" and nothing is written, on Windows as
+  // under Wine; with no adapter the list is empty. Either way: untouched.
+  static_assert(sizeof(IP_ADAPTER_ADDRESSES) > 368, "a record fits: revisit this test");
   std::wstring text = L"untouched";
   MacFromAdapterAddresses(text);
-  EXPECT_TRUE(text == L"untouched" || IsMacText(text)) << text.size();
+  EXPECT_EQ(text, L"untouched");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // saw, one "name value" line each, for the black-box tests under Wine:
 //   get <address> [time-out ms]     result, error, reply (UTF-8 as hex)
 //   report <host> <user> <game> <step>
+//   report-default <user> <game> <step>   to the build's log service host
 //   md5 <text>                      Md5Hex of the text
 //   mac                             QueryMacAddress and every source alone
 #include <windows.h>
@@ -89,6 +90,9 @@ int main() {
     rc = Get(args);
   } else if (args.size() == 6 && args[1] == L"report") {
     std::printf("result %d\n", SendInstallReportTo(args[2], args[3], args[4], args[5]));
+    rc = 0;
+  } else if (args.size() == 5 && args[1] == L"report-default") {
+    SendInstallReport(args[2], args[3], args[4]);
     rc = 0;
   } else if (args.size() == 3 && args[1] == L"md5") {
     Print("md5", Md5Hex(args[2]));

@@ -189,12 +189,69 @@ class WireTest(unittest.TestCase):
         self.assertEqual(seen["report"]["fields"][1], "\u73a9\u5bb6")
         self.assertIn("|%CD%E6%BC%D2|1|", seen["request_line"])
 
+    def test_other_schemes_make_no_request(self):
+        port = self.service.port
+        before = len(self.service.records())
+        for address in (f"ftp://127.0.0.1:{port}/receive/zoverezivi?log=x",
+                        f"127.0.0.1:{port}/receive/zoverezivi?log=x"):
+            with self.subTest(address=address):
+                values = probe("get", address)
+                self.assertEqual((values["result"], values["error"], values["reply"]), (1, 0, ""))
+        self.assertEqual(len(self.service.records()), before, "the service was contacted")
+
     def test_report_to_a_closed_port_still_returns(self):
         with tempfile.TemporaryDirectory() as folder:
             with log_service.Running(folder) as gone:
                 port = gone.port
         values = probe("report", f"127.0.0.1:{port}", "zc1", "brsv2", "1")
         self.assertEqual(values["result"], 1)
+
+
+@unittest.skipUnless(PROBE and os.environ.get("WINEPREFIX"), "run through scripts/harness.sh")
+class DefaultTimeoutTest(unittest.TestCase):
+    """A silent log service cannot hold the installer: the request handle gets
+    the documented Windows defaults (receive 30 s), where Wine would otherwise
+    wait without limit."""
+
+    def test_report_to_a_silent_service_ends_after_the_receive_time_out(self):
+        with tempfile.TemporaryDirectory() as folder, \
+                log_service.Running(folder, reply="silent") as silent:
+            started = time.monotonic()
+            values = probe("report", f"127.0.0.1:{silent.port}", "zc1", "brsv2", "1",
+                           timeout=240)
+            elapsed = time.monotonic() - started
+            self.assertEqual(len(silent.records()), 1)
+        # Wine: 12030 and code 1; Windows: 12002 and code 2.
+        self.assertIn(values["result"], (1, 2))
+        self.assertGreater(elapsed, 25, "ended before the 30 s receive time-out")
+        self.assertLess(elapsed, 120)
+
+
+@unittest.skipUnless(PROBE and os.environ.get("WINEPREFIX"), "run through scripts/harness.sh")
+class DefaultHostTest(unittest.TestCase):
+    """SendInstallReport itself goes to the build's log service host, port 80."""
+
+    def test_report_reaches_the_configured_host(self):
+        host = os.environ.get("ORVEL_LOG_SERVICE_HOST", "127.0.0.5")
+        with tempfile.TemporaryDirectory() as folder:
+            service = None
+            deadline = time.monotonic() + 10  # another test may be releasing it
+            while service is None:
+                try:
+                    service = log_service.Running(folder, host=host, port=80).__enter__()
+                except RuntimeError:
+                    if time.monotonic() > deadline:
+                        self.skipTest(f"{host}:80 cannot be bound here (not root, or in use)")
+                    time.sleep(0.5)
+            try:
+                probe("report-default", "zc42", "brsv2", "2")
+                seen = service.records()
+            finally:
+                service.__exit__()
+        self.assertEqual(len(seen), 1)
+        self.assertIn(["Host", host], seen[0]["headers"])
+        self.assertTrue(seen[0]["report"]["signature_valid"])
+        self.assertEqual(seen[0]["report"]["fields"][1:3], ["42", "2"])
 
 
 if __name__ == "__main__":
