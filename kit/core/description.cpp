@@ -140,8 +140,8 @@ AttributeList ParseAttributeList(const std::wstring& text) {
   const size_t n = text.size();
   while (i < n) {
     size_t name_start = i;
-    while (i < n && text[i] != L'=') ++i;
-    if (i >= n || i == name_start) break;
+    while (i < n && text[i] != L'=' && text[i] != L' ') ++i;
+    if (i >= n || text[i] != L'=' || i == name_start) break;
     std::wstring name = text.substr(name_start, i - name_start);
     ++i;
     if (i >= n || text[i] != L'"') break;
