@@ -3,7 +3,9 @@ under Wine: archives made here with Info-ZIP zip and Python's zipfile.
 
 DOS times mean local time: the tool runs with TZ=Asia/Shanghai (UTC+8, no
 daylight saving) and the expectations use that offset, so the machine's own
-zone never matters.
+zone never matters. (Both Windows and Wine convert local to UTC with the
+zone's current bias, not the bias at the entry's date; a zone without
+daylight saving keeps the two the same.)
 """
 import io
 import os
@@ -197,7 +199,9 @@ class ExtractTest(unittest.TestCase):
         second = zip_bytes([(info("ro.txt", 3, 0o100444 << 16), "second"),
                             (info("next.txt"), "next")])
         self.assertEqual(extract(self.archive(first, "1.zip"), self.out).code("ro.txt"), 0)
-        # Wine run as root could replace it; the code refuses as Windows does.
+        # Wine differs here: run as root it would replace the file (root ignores
+        # the missing write bits), where Windows' CreateFileW refuses. The code
+        # checks the read-only attribute itself, so both take this one path.
         run = extract(self.archive(second, "2.zip"), self.out)
         self.assertEqual(run.code("ro.txt"), 0x200)
         self.assertEqual((self.out / "ro.txt").read_text(), "first")
