@@ -1,0 +1,169 @@
+// What a browser control does whatever its rendering mode: the operations
+// the windows call, the hooks they set, and the handler's delegate.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "client/browser/browser_handler.h"
+#include "client/browser/cef_js_bridge.h"
+#include "kit/ui/control.h"
+
+namespace comp {
+
+class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegate {
+ public:
+  using BeforeContextMenuCallback =
+      std::function<void(cef_context_menu_params_t* params, cef_menu_model_t* model)>;
+  using ContextMenuCommandCallback = std::function<bool(
+      cef_context_menu_params_t* params, int command_id, cef_event_flags_t event_flags)>;
+  using TitleChangeCallback = std::function<void(const std::wstring& title)>;
+  using AddressChangeCallback = std::function<void(const std::wstring& url)>;
+  using MainAddressChangeCallback =
+      std::function<void(const cef::String& old_url, const cef::String& new_url)>;
+  using PopupCallback = std::function<bool(const std::wstring& url)>;
+  using LoadingStateCallback =
+      std::function<void(bool is_loading, bool can_go_back, bool can_go_forward)>;
+  using LoadStartCallback = std::function<void()>;
+  using LoadEndCallback = std::function<void(int http_status_code)>;
+  using LoadErrorCallback = std::function<void(
+      cef_errorcode_t error_code, const cef::String& error_text, const cef::String& failed_url)>;
+  using AfterCreatedCallback = std::function<void(BrowserRef browser)>;
+  using BeforeCloseCallback = std::function<void(BrowserRef browser)>;
+  using BeforeNavigateCallback = std::function<bool(
+      BrowserRef browser, FrameRef frame, cef::Ref<cef_request_t> request, bool is_redirect)>;
+  using BeforeDownloadCallback = std::function<void(
+      BrowserRef browser, cef::Ref<cef_download_item_t> item, const cef::String& suggested_name,
+      cef::Ref<cef_before_download_callback_t> callback)>;
+  using DownloadUpdatedCallback =
+      std::function<void(BrowserRef browser, cef::Ref<cef_download_item_t> item,
+                         cef::Ref<cef_download_item_callback_t> callback)>;
+  using FileDialogCallback = std::function<bool(
+      cef_file_dialog_mode_t mode, const cef::String& title, const cef::String& default_file_path,
+      cef_string_list_t accept_filters, int selected_accept_filter,
+      cef::Ref<cef_file_dialog_callback_t> callback)>;
+  using DevToolsVisibilityCallback = std::function<void(bool visible)>;
+
+  CefControlBase();
+  ~CefControlBase() override;
+
+  std::wstring GetType() const override { return L"CefControl"; }
+
+  // ---- Operations (UI thread) ----
+  void LoadURL(const cef::String& url);
+  void GoBack();
+  void GoForward();
+  void Refresh();
+  // This engine's host has no audio mute: the page's media elements and
+  // audio contexts are muted inside the page instead (see CefJSBridge).
+  void SetAudioMuted(bool muted);
+  bool RegisterNativeFunction(const std::wstring& name, NativeFunction function, bool global);
+  // Calls a function the page registered (frame_id -1: the main frame).
+  bool CallJSFunction(const std::wstring& name, const std::string& params_json,
+                      PageFunctionCallback callback, int64_t frame_id = -1);
+  bool OpenDevToolsWindow(ui::Control* view);
+  void CloseDevToolsWindow();
+  bool IsDevToolsWindowOpen() const { return devtools_open_; }
+
+  BrowserRef GetBrowser() const;
+  // For tests of the bridge's bookkeeping.
+  const std::shared_ptr<CefJSBridge>& GetBridge() const { return bridge_; }
+
+  // ---- Hooks (one callback each; a later one replaces the earlier) ----
+  void SetBeforeContextMenuCallback(BeforeContextMenuCallback cb) { before_menu_ = std::move(cb); }
+  void SetContextMenuCommandCallback(ContextMenuCommandCallback cb) {
+    menu_command_ = std::move(cb);
+  }
+  void SetTitleChangeCallback(TitleChangeCallback cb) { title_change_ = std::move(cb); }
+  void SetAddressChangeCallback(AddressChangeCallback cb) { address_change_ = std::move(cb); }
+  void SetMainAddressChangeCallback(MainAddressChangeCallback cb) {
+    main_address_change_ = std::move(cb);
+  }
+  void SetPopupCallback(PopupCallback cb) { popup_ = std::move(cb); }
+  void SetLoadingStateCallback(LoadingStateCallback cb) { loading_state_ = std::move(cb); }
+  void SetLoadStartCallback(LoadStartCallback cb) { load_start_ = std::move(cb); }
+  void SetLoadEndCallback(LoadEndCallback cb) { load_end_ = std::move(cb); }
+  void SetLoadErrorCallback(LoadErrorCallback cb) { load_error_ = std::move(cb); }
+  void SetAfterCreatedCallback(AfterCreatedCallback cb) { after_created_ = std::move(cb); }
+  void SetBeforeCloseCallback(BeforeCloseCallback cb) { before_close_ = std::move(cb); }
+  void SetBeforeNavigateCallback(BeforeNavigateCallback cb) { before_navigate_ = std::move(cb); }
+  void SetBeforeDownloadCallback(BeforeDownloadCallback cb) { before_download_ = std::move(cb); }
+  void SetDownloadUpdatedCallback(DownloadUpdatedCallback cb) { download_updated_ = std::move(cb); }
+  void SetFileDialogCallback(FileDialogCallback cb) { file_dialog_ = std::move(cb); }
+  void SetDevToolsVisibilityCallback(DevToolsVisibilityCallback cb) {
+    devtools_visibility_ = std::move(cb);
+  }
+
+  // ---- HandlerDelegate ----
+  void OnBeforeContextMenu(BrowserRef browser, FrameRef frame, cef_context_menu_params_t* params,
+                           cef_menu_model_t* model) override;
+  bool OnContextMenuCommand(BrowserRef browser, FrameRef frame, cef_context_menu_params_t* params,
+                            int command_id, cef_event_flags_t event_flags) override;
+  void OnAddressChange(BrowserRef browser, FrameRef frame, const cef::String& url) override;
+  void OnTitleChange(BrowserRef browser, const cef::String& title) override;
+  void OnLoadingStateChange(BrowserRef browser, bool is_loading, bool can_go_back,
+                            bool can_go_forward) override;
+  void OnLoadStart(BrowserRef browser, FrameRef frame) override;
+  void OnLoadEnd(BrowserRef browser, FrameRef frame, int http_status_code) override;
+  void OnLoadError(BrowserRef browser, FrameRef frame, cef_errorcode_t error_code,
+                   const cef::String& error_text, const cef::String& failed_url) override;
+  bool OnBeforePopup(BrowserRef browser, FrameRef frame, const cef::String& target_url,
+                     const cef::String& target_frame_name,
+                     cef_window_open_disposition_t target_disposition, bool user_gesture,
+                     const cef_popup_features_t& popup_features, cef_window_info_t* window_info,
+                     cef_client_t** client, cef_browser_settings_t* settings,
+                     int* no_javascript_access) override;
+  bool OnAfterCreated(BrowserRef browser) override;
+  void OnBeforeClose(BrowserRef browser) override;
+  bool OnBeforeBrowse(BrowserRef browser, FrameRef frame, cef::Ref<cef_request_t> request,
+                      bool is_redirect) override;
+  void OnRenderProcessTerminated(BrowserRef browser, cef_termination_status_t status) override;
+  void OnBeforeDownload(BrowserRef browser, cef::Ref<cef_download_item_t> item,
+                        const cef::String& suggested_name,
+                        cef::Ref<cef_before_download_callback_t> callback) override;
+  void OnDownloadUpdated(BrowserRef browser, cef::Ref<cef_download_item_t> item,
+                         cef::Ref<cef_download_item_callback_t> callback) override;
+  bool OnFileDialog(BrowserRef browser, cef_file_dialog_mode_t mode, const cef::String& title,
+                    const cef::String& default_file_path, cef_string_list_t accept_filters,
+                    int selected_accept_filter,
+                    cef::Ref<cef_file_dialog_callback_t> callback) override;
+  bool OnExecuteNativeFunction(const cef::String& function_name, const cef::String& params,
+                               int js_callback_id, BrowserRef browser) override;
+  bool OnExecuteNativeCallback(int cpp_callback_id, const cef::String& json) override;
+
+ protected:
+  // Closes dev tools, force-closes the browser and lets the handler go;
+  // the derived control calls it from its destructor.
+  void ReleaseBrowser();
+
+  cef::Ref<BrowserHandler> browser_handler_;
+  std::shared_ptr<CefJSBridge> bridge_;
+
+ private:
+  cef::String main_frame_url_;
+  bool devtools_open_ = false;
+  bool audio_muted_ = false;
+  std::atomic<int> native_call_thread_{-1};
+
+  BeforeContextMenuCallback before_menu_;
+  ContextMenuCommandCallback menu_command_;
+  TitleChangeCallback title_change_;
+  AddressChangeCallback address_change_;
+  MainAddressChangeCallback main_address_change_;
+  PopupCallback popup_;
+  LoadingStateCallback loading_state_;
+  LoadStartCallback load_start_;
+  LoadEndCallback load_end_;
+  LoadErrorCallback load_error_;
+  AfterCreatedCallback after_created_;
+  BeforeCloseCallback before_close_;
+  BeforeNavigateCallback before_navigate_;
+  BeforeDownloadCallback before_download_;
+  DownloadUpdatedCallback download_updated_;
+  FileDialogCallback file_dialog_;
+  DevToolsVisibilityCallback devtools_visibility_;
+};
+
+}  // namespace comp

@@ -1,0 +1,343 @@
+#include "client/browser/cef_js_bridge.h"
+
+#include <utility>
+#include <vector>
+
+#include "client/browser/bridge_rules.h"
+#include "client/browser/cef/exports.h"
+#include "client/browser/page_scripts.h"
+#include "kit/base/thread_manager.h"
+
+namespace comp {
+namespace {
+
+constexpr int kUiThread = 0;
+
+using V8Value = cef::Ref<cef_v8value_t>;
+using V8Context = cef::Ref<cef_v8context_t>;
+using Message = cef::Ref<cef_process_message_t>;
+using ArgList = cef::Ref<cef_list_value_t>;
+
+FunctionKey KeyOf(const cef::String& name, int64_t owner) {
+  cef::Utf16View v = name.view();
+  return FunctionKey{std::u16string(v.begin(), v.end()), owner};
+}
+
+cef::String TakeString(cef_string_userfree_t s) {
+  cef::String out(cef::View(s));
+  if (s) cef::Api().string_userfree_utf16_free(s);
+  return out;
+}
+
+Message NewMessage(const char* name, ArgList* args) {
+  cef::String text = cef::String::FromUtf8(name);
+  Message message = Message::Adopt(cef::Api().process_message_create(text.get()));
+  if (message) *args = ArgList::Adopt(message->get_argument_list(message.get()));
+  return message;
+}
+
+bool Send(cef_browser_t* browser, cef_process_id_t target, const Message& message) {
+  if (!browser || !message) return false;
+  // The engine takes over the reference it is given.
+  return browser->send_process_message(browser, target, message.Share()) != 0;
+}
+
+V8Value Property(cef_v8value_t* object, const char* key) {
+  if (!object) return V8Value();
+  cef::String name = cef::String::FromUtf8(key);
+  return V8Value::Adopt(object->get_value_bykey(object, name.get()));
+}
+
+// `fn`(arguments...) with `self` as this; the engine takes over one reference
+// of each argument. An exception the call threw is cleared.
+V8Value Invoke(cef_v8value_t* fn, const V8Value& self, std::vector<V8Value> args) {
+  if (!fn || !fn->is_function(fn)) return V8Value();
+  std::vector<cef_v8value_t*> raw;
+  for (const V8Value& a : args) raw.push_back(a.Share());
+  V8Value result = V8Value::Adopt(fn->execute_function(fn, self.Share(), raw.size(), raw.data()));
+  if (fn->has_exception(fn)) fn->clear_exception(fn);
+  return result;
+}
+
+// The context's own JSON.parse / JSON.stringify (a page may have replaced
+// them; that is its business). The context must be entered.
+V8Value CallJson(cef_v8context_t* context, const char* method, const V8Value& argument) {
+  V8Value global = V8Value::Adopt(context->get_global(context));
+  V8Value json = Property(global.get(), "JSON");
+  V8Value fn = Property(json.get(), method);
+  return Invoke(fn.get(), json, {argument});
+}
+
+V8Value NewString(const cef::String& text) {
+  return V8Value::Adopt(cef::Api().v8value_create_string(text.get()));
+}
+
+V8Value Undefined() { return V8Value::Adopt(cef::Api().v8value_create_undefined()); }
+
+// Runs `code` in `context`; its result and any exception are dropped.
+void Evaluate(cef_v8context_t* context, const cef::String& code) {
+  cef_v8value_t* result = nullptr;
+  cef_v8exception_t* exception = nullptr;
+  context->eval(context, code.get(), &result, &exception);
+  cef::Ref<cef_v8value_t>::Adopt(result);
+  cef::Ref<cef_v8exception_t>::Adopt(exception);
+}
+
+}  // namespace
+
+// ---- Render process ---------------------------------------------------------
+
+bool CefJSBridge::CallNativeFunction(const cef::String& name, const cef::String& params,
+                                     cef_v8value_t* callback) {
+  V8Context context = V8Context::Adopt(cef::Api().v8context_get_current_context());
+  if (!context) return false;
+  auto browser = cef::Ref<cef_browser_t>::Adopt(context->get_browser(context.get()));
+  if (!browser) return false;
+  std::optional<int32_t> id =
+      page_callbacks_.Add(PendingPageCall{context, V8Value::Retain(callback)});
+  if (!id) return false;
+  ArgList args;
+  Message message = NewMessage("CallCppFunction", &args);
+  if (!message || !args) {
+    page_callbacks_.Take(*id);
+    return false;
+  }
+  args->set_string(args.get(), 0, name.get());
+  args->set_string(args.get(), 1, params.get());
+  args->set_int(args.get(), 2, *id);
+  Send(browser.get(), PID_BROWSER, message);
+  return true;
+}
+
+bool CefJSBridge::ExecuteJSCallback(int32_t callback_id, bool has_error,
+                                    const cef::String& result) {
+  std::optional<PendingPageCall> call = page_callbacks_.Take(callback_id);
+  if (!call) return false;
+  cef_v8context_t* context = call->context.get();
+  if (!context->is_valid(context) || !context->enter(context)) return false;
+  V8Value parsed = CallJson(context, "parse", NewString(result));
+  if (!parsed) parsed = Undefined();  // not JSON: the callback still learns the outcome
+  V8Value flag = V8Value::Adopt(cef::Api().v8value_create_bool(has_error ? 1 : 0));
+  Invoke(call->callback.get(), V8Value(), {flag, parsed});
+  context->exit(context);
+  return true;
+}
+
+bool CefJSBridge::RegisterJSFunction(const cef::String& name, cef_v8value_t* function) {
+  V8Context context = V8Context::Adopt(cef::Api().v8context_get_current_context());
+  if (!context) return false;
+  auto frame = cef::Ref<cef_frame_t>::Adopt(context->get_frame(context.get()));
+  if (!frame) return false;
+  return page_functions_.Register(KeyOf(name, frame->get_identifier(frame.get())),
+                                  PageFunction{context, V8Value::Retain(function)});
+}
+
+bool CefJSBridge::ExecuteJSFunction(const cef::String& name, const cef::String& params,
+                                    cef_frame_t* frame, int32_t native_callback_id) {
+  if (!frame) return false;
+  const PageFunction* entry = page_functions_.Find(KeyOf(name, frame->get_identifier(frame)));
+  if (!entry) return false;
+  V8Value function = entry->function;  // the page may unregister while it runs
+  V8Context context = V8Context::Adopt(frame->get_v8context(frame));
+  if (!context || !context->enter(context.get())) return false;
+  V8Value parsed = CallJson(context.get(), "parse", NewString(params));
+  if (!parsed) parsed = Undefined();
+  V8Value returned = Invoke(function.get(), V8Value(), {parsed});
+  if (returned && returned->is_object(returned.get())) {
+    V8Value text = CallJson(context.get(), "stringify", returned);
+    if (text && text->is_string(text.get())) {
+      ArgList args;
+      Message message = NewMessage("ExecuteCppCallback", &args);
+      if (message && args) {
+        cef::String json = TakeString(text->get_string_value(text.get()));
+        args->set_string(args.get(), 0, json.get());
+        args->set_int(args.get(), 1, native_callback_id);
+        auto browser = cef::Ref<cef_browser_t>::Adopt(context->get_browser(context.get()));
+        Send(browser.get(), PID_BROWSER, message);
+      }
+    }
+  }
+  context->exit(context.get());
+  return true;
+}
+
+void CefJSBridge::RemoveCallbacksOfFrame(cef_frame_t* frame, cef_v8context_t* context) {
+  (void)frame;  // the context released is the frame's
+  if (!context) return;
+  page_callbacks_.RemoveIf([context](int32_t, const PendingPageCall& call) {
+    return call.context->is_same(call.context.get(), context) != 0;
+  });
+}
+
+void CefJSBridge::UnregisterJSFunctionsOfFrame(cef_frame_t* frame, cef_v8context_t* context) {
+  if (!frame || !context) return;
+  const int64_t frame_id = frame->get_identifier(frame);
+  page_functions_.RemoveIf([&](const FunctionKey& key, const PageFunction& fn) {
+    return key.owner == frame_id && fn.context->is_same(fn.context.get(), context) != 0;
+  });
+}
+
+void CefJSBridge::OnContextCreated(cef_browser_t* browser, cef_frame_t* frame,
+                                   cef_v8context_t* context) {
+  (void)frame;
+  if (!browser || !context) return;
+  // Installed in every context before the page runs, so that sound started
+  // before a later mute is known to the mute.
+  auto it = muted_browsers_.find(browser->get_identifier(browser));
+  const bool muted = it != muted_browsers_.end() && it->second;
+  Evaluate(context, cef::String::FromUtf8(PageAudioMuteScript(muted)));
+}
+
+void CefJSBridge::OnContextReleased(cef_browser_t* browser, cef_frame_t* frame,
+                                    cef_v8context_t* context) {
+  (void)browser;
+  RemoveCallbacksOfFrame(frame, context);
+  UnregisterJSFunctionsOfFrame(frame, context);
+}
+
+bool CefJSBridge::OnProcessMessageReceived(cef_browser_t* browser, cef_process_message_t* message) {
+  if (!browser || !message) return false;
+  const std::string name = cef::TakeUtf8(message->get_name(message));
+  ArgList args = ArgList::Adopt(message->get_argument_list(message));
+  if (!args) return false;
+  cef_list_value_t* a = args.get();
+  switch (ClassifyRenderMessage(name)) {
+    case RenderMessage::kExecuteJsCallback:
+      ExecuteJSCallback(a->get_int(a, 0), a->get_bool(a, 1) != 0, TakeString(a->get_string(a, 2)));
+      return true;
+    case RenderMessage::kCallJsFunction: {
+      const int frame_id = a->get_int(a, 3);
+      auto frame = cef::Ref<cef_frame_t>::Adopt(
+          frame_id < 0 ? browser->get_main_frame(browser)
+                       : browser->get_frame_byident(browser, frame_id));
+      if (frame) {
+        ExecuteJSFunction(TakeString(a->get_string(a, 0)), TakeString(a->get_string(a, 1)),
+                          frame.get(), a->get_int(a, 2));
+      }
+      return true;
+    }
+    case RenderMessage::kSetAudioMuted: {
+      const bool muted = a->get_bool(a, 0) != 0;
+      muted_browsers_[browser->get_identifier(browser)] = muted;
+      ApplyAudioMute(browser, muted);
+      return true;
+    }
+    case RenderMessage::kUnknown:
+      break;
+  }
+  return false;
+}
+
+void CefJSBridge::ApplyAudioMute(cef_browser_t* browser, bool muted) {
+  size_t count = browser->get_frame_count(browser);
+  if (count == 0) return;
+  std::vector<int64_t> ids(count);
+  browser->get_frame_identifiers(browser, &count, ids.data());
+  ids.resize(count);
+  const cef::String code = cef::String::FromUtf8(PageAudioMuteScript(muted));
+  for (int64_t id : ids) {
+    auto frame = cef::Ref<cef_frame_t>::Adopt(browser->get_frame_byident(browser, id));
+    if (!frame) continue;
+    V8Context context = V8Context::Adopt(frame->get_v8context(frame.get()));
+    if (context && context->is_valid(context.get())) Evaluate(context.get(), code);
+  }
+}
+
+// ---- Browser process --------------------------------------------------------
+
+bool CefJSBridge::RegisterNativeFunction(const cef::String& name, NativeFunction function,
+                                         cef_browser_t* owner) {
+  if (!function) return false;
+  const int64_t owner_id = owner ? owner->get_identifier(owner) : kAnyBrowser;
+  std::lock_guard<std::mutex> lock(native_mutex_);
+  return native_functions_.Register(KeyOf(name, owner_id), std::move(function));
+}
+
+bool CefJSBridge::ExecuteNativeFunction(const cef::String& name, const cef::String& params,
+                                        int32_t page_callback_id, cef_browser_t* browser) {
+  if (!browser) return false;
+  NativeFunction function;
+  {
+    std::lock_guard<std::mutex> lock(native_mutex_);
+    const std::u16string key = KeyOf(name, 0).name;
+    if (const NativeFunction* found =
+            native_functions_.FindOwnThenAny(key, browser->get_identifier(browser))) {
+      function = *found;
+    }
+  }
+  auto target = cef::Ref<cef_browser_t>::Retain(browser);
+  auto reply = [target, page_callback_id](bool has_error, const std::string& result) {
+    ArgList args;
+    Message message = NewMessage("ExecuteJsCallback", &args);
+    if (!message || !args) return;
+    cef::String text = cef::String::FromUtf8(result);
+    args->set_int(args.get(), 0, page_callback_id);
+    args->set_bool(args.get(), 1, has_error ? 1 : 0);
+    args->set_string(args.get(), 2, text.get());
+    Send(target.get(), PID_RENDERER, message);
+  };
+  if (!function) {
+    reply(true, std::string(kFunctionMissingResult));
+    return false;
+  }
+  std::string params_utf8 = params.ToUtf8();
+  base::ThreadManager::PostTask(kUiThread,
+                                [function, params_utf8, reply] { function(params_utf8, reply); });
+  return true;
+}
+
+bool CefJSBridge::ExecuteNativeCallback(int32_t native_callback_id, const cef::String& result) {
+  std::optional<PageFunctionCallback> callback;
+  {
+    std::lock_guard<std::mutex> lock(native_mutex_);
+    callback = native_callbacks_.Take(native_callback_id);
+  }
+  if (callback && *callback) {
+    std::string text = result.ToUtf8();
+    base::ThreadManager::PostTask(kUiThread, [cb = std::move(*callback), text] { cb(text); });
+  }
+  return false;
+}
+
+bool CefJSBridge::CallJSFunction(const cef::String& name, const std::string& params_json,
+                                 cef_browser_t* browser, int64_t frame_id,
+                                 PageFunctionCallback callback) {
+  if (!browser) return false;
+  std::optional<int32_t> id;
+  {
+    std::lock_guard<std::mutex> lock(native_mutex_);
+    id = native_callbacks_.Add(std::move(callback));
+  }
+  if (!id) return false;
+  ArgList args;
+  Message message = NewMessage("CallJsFunction", &args);
+  bool sent = false;
+  if (message && args) {
+    cef::String params = cef::String::FromUtf8(params_json);
+    args->set_string(args.get(), 0, name.get());
+    args->set_string(args.get(), 1, params.get());
+    args->set_int(args.get(), 2, *id);
+    args->set_int(args.get(), 3, frame_id < 0 ? -1 : static_cast<int>(frame_id));
+    sent = Send(browser, PID_RENDERER, message);
+  }
+  if (!sent) {
+    std::lock_guard<std::mutex> lock(native_mutex_);
+    native_callbacks_.Take(*id);  // no result can come for it
+  }
+  return sent;
+}
+
+size_t CefJSBridge::PendingNativeCallbacks() const {
+  std::lock_guard<std::mutex> lock(native_mutex_);
+  return native_callbacks_.Size();
+}
+
+bool CefJSBridge::SendAudioMuted(cef_browser_t* browser, bool muted) {
+  ArgList args;
+  Message message = NewMessage("SetAudioMuted", &args);
+  if (!message || !args) return false;
+  args->set_bool(args.get(), 0, muted ? 1 : 0);
+  return Send(browser, PID_RENDERER, message);
+}
+
+}  // namespace comp

@@ -1,0 +1,32 @@
+// The windowed browser control: the engine's browser window is a child
+// window over the control's rectangle and follows its position, visibility
+// and focus.
+#pragma once
+
+#include "client/browser/cef_control_base.h"
+
+namespace comp {
+
+class CefNativeControl : public CefControlBase {
+ public:
+  CefNativeControl() = default;
+  ~CefNativeControl() override;
+
+  void Init() override;
+  void SetWindow(ui::Window* window, ui::Box* parent, bool init = true) override;
+  void SetPos(ui::UiRect rc) override;
+  void SetVisible(bool visible) override;
+  void SetInternVisible(bool visible) override;
+  void HandleEvent(ui::EventArgs& event) override;
+  bool IsFocusable() const override { return true; }
+
+  void UpdateWindowPos() override;
+
+ private:
+  void CreateBrowser();
+  // The engine's window of the current browser, or null.
+  cef_window_handle_t BrowserWindow() const;
+  void ApplyVisibility();
+};
+
+}  // namespace comp
