@@ -199,6 +199,25 @@ class WireTest(unittest.TestCase):
                 self.assertEqual((values["result"], values["error"], values["reply"]), (1, 0, ""))
         self.assertEqual(len(self.service.records()), before, "the service was contacted")
 
+    def test_https_checks_the_certificate(self):
+        with tempfile.TemporaryDirectory() as folder:
+            pem = os.path.join(folder, "self-signed.pem")
+            try:
+                subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
+                                "-keyout", pem, "-out", pem + ".crt", "-days", "2",
+                                "-subj", "/CN=127.0.0.1"], check=True, capture_output=True,
+                               timeout=60)
+            except (OSError, subprocess.SubprocessError):
+                self.skipTest("openssl cannot make a certificate")
+            with open(pem, "a") as out, open(pem + ".crt") as cert:
+                out.write(cert.read())
+            with log_service.Running(folder, tls_cert=pem) as tls:
+                values = probe("get", tls.address("/receive", scheme="https"), 10000)
+                seen = tls.records()
+        # A certificate no root vouches for is refused before any request.
+        self.assertEqual((values["result"], values["error"]), (1, 12045))  # INVALID_CA
+        self.assertEqual(seen, [])
+
     def test_report_to_a_closed_port_still_returns(self):
         with tempfile.TemporaryDirectory() as folder:
             with log_service.Running(folder) as gone:
