@@ -6,6 +6,7 @@ Runs inside scripts/harness.sh; ORVEL_TELEMETRY_PROBE names telemetry_probe.exe.
 """
 import hashlib
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -15,7 +16,9 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "fixtures"))
+sys.path.insert(0, str(HERE.parent / "lib"))
 import log_service  # noqa: E402
+import winetest  # noqa: E402
 
 PROBE = os.environ.get("ORVEL_TELEMETRY_PROBE", "")
 USER_AGENT = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1; .NET CLR 2.0.50727)"
@@ -248,30 +251,57 @@ class DefaultTimeoutTest(unittest.TestCase):
 
 @unittest.skipUnless(PROBE and os.environ.get("WINEPREFIX"), "run through scripts/harness.sh")
 class DefaultHostTest(unittest.TestCase):
-    """SendInstallReport itself goes to the build's log service host, port 80."""
+    """SendInstallReport itself goes to the build's log service host, port 80.
+    As root the service and the probe share a network namespace of their own,
+    so no other test's service on that port is in the way."""
+
+    host = os.environ.get("ORVEL_LOG_SERVICE_HOST", "127.0.0.5")
 
     def test_report_reaches_the_configured_host(self):
-        host = os.environ.get("ORVEL_LOG_SERVICE_HOST", "127.0.0.5")
         with tempfile.TemporaryDirectory() as folder:
-            service = None
-            deadline = time.monotonic() + 10  # another test may be releasing it
-            while service is None:
-                try:
-                    service = log_service.Running(folder, host=host, port=80).__enter__()
-                except RuntimeError:
-                    if time.monotonic() > deadline:
-                        self.skipTest(f"{host}:80 cannot be bound here (not root, or in use)")
-                    time.sleep(0.5)
-            try:
-                probe("report-default", "zc42", "brsv2", "2")
-                seen = service.records()
-            finally:
-                service.__exit__()
+            if os.geteuid() == 0 and shutil.which("ip") and os.environ.get("ORVEL_TEMPLATE_PREFIX"):
+                seen = self.report_in_namespace(folder)
+            else:
+                seen = self.report_on_this_host(folder)
         self.assertEqual(len(seen), 1)
-        self.assertIn(["Host", host], seen[0]["headers"])
+        self.assertIn(["Host", self.host], seen[0]["headers"])
         self.assertTrue(seen[0]["report"]["signature_valid"])
         self.assertEqual(seen[0]["report"]["fields"][1:3], ["42", "2"])
 
+    def report_in_namespace(self, folder):
+        namespace = f"orvel-tel-host-{os.getpid()}"
+        ip = ["ip", "netns", "exec", namespace]
+        subprocess.run(["ip", "netns", "add", namespace], check=True, capture_output=True)
+        try:
+            subprocess.run([*ip, "ip", "link", "set", "lo", "up"], check=True,
+                           capture_output=True)
+            with winetest.Prefix.fresh() as prefix, \
+                    log_service.Running(folder, host=self.host, port=80, launcher=ip) as service:
+                try:
+                    subprocess.run([*ip, "wine", PROBE, "report-default", "zc42", "brsv2", "2"],
+                                   env=prefix.env(), check=True, capture_output=True, timeout=120)
+                finally:
+                    prefix.kill()
+                    prefix.wait_idle()
+                return service.records()
+        finally:
+            subprocess.run(["ip", "netns", "del", namespace], capture_output=True)
+
+    def report_on_this_host(self, folder):
+        service = None
+        deadline = time.monotonic() + 10  # another test may be releasing it
+        while service is None:
+            try:
+                service = log_service.Running(folder, host=self.host, port=80).__enter__()
+            except RuntimeError:
+                if time.monotonic() > deadline:
+                    self.skipTest(f"{self.host}:80 cannot be bound here (not root, or in use)")
+                time.sleep(0.5)
+        try:
+            probe("report-default", "zc42", "brsv2", "2")
+            return service.records()
+        finally:
+            service.__exit__()
 
 if __name__ == "__main__":
     unittest.main()
