@@ -34,6 +34,13 @@ std::vector<telemetry::stNetPcInfo> Adapters() {
   return adapters;
 }
 
+bool IsListed(const std::wstring& mac) {
+  for (const auto& a : Adapters()) {
+    if (a.physical_address == mac) return true;
+  }
+  return false;
+}
+
 TEST(MachineIdentity, QueryGivesAnUpperCaseAddressOfAListedAdapter) {
   const std::wstring mac = QueryMacAddress();
   const auto adapters = Adapters();
@@ -42,9 +49,7 @@ TEST(MachineIdentity, QueryGivesAnUpperCaseAddressOfAListedAdapter) {
     return;
   }
   EXPECT_TRUE(IsMacText(mac)) << "got " << mac.size() << " characters";
-  bool listed = false;
-  for (const auto& a : adapters) listed = listed || a.physical_address == mac;
-  EXPECT_TRUE(listed) << "the address is not one of the adapter list";
+  EXPECT_TRUE(IsListed(mac)) << "the address is not one of the adapter list";
 }
 
 TEST(MachineIdentity, SnmpSourceLeavesTheTextAloneUnderWine) {
@@ -56,15 +61,19 @@ TEST(MachineIdentity, SnmpSourceLeavesTheTextAloneUnderWine) {
   EXPECT_EQ(text, L"untouched");
 }
 
-TEST(MachineIdentity, NetbiosAndAdapterListAgreeOnTheAdapter) {
-  std::wstring netbios = L"00-00-00-00-00-00";
-  MacFromNetbios(netbios);
+TEST(MachineIdentity, NetbiosAndAdapterListNameListedAdapters) {
+  if (Adapters().empty()) GTEST_SKIP() << "no network adapter on this machine";
   std::wstring list = L"00-00-00-00-00-00";
   MacFromAdapterList(list);
-  if (Adapters().empty()) GTEST_SKIP() << "no network adapter on this machine";
   EXPECT_TRUE(IsMacText(list));
-  // One adapter number: its address. Several: emptied, the list decides.
-  EXPECT_TRUE(netbios.empty() || IsMacText(netbios)) << netbios.size();
+  EXPECT_TRUE(IsListed(list));
+  // Wine lists one adapter number, the first adapter with an IPv4 address,
+  // and none when no adapter has one; several would empty the text.
+  std::wstring netbios = L"00-00-00-00-00-00";
+  MacFromNetbios(netbios);
+  if (netbios != L"00-00-00-00-00-00" && !netbios.empty()) {
+    EXPECT_TRUE(IsListed(netbios));
+  }
 }
 
 TEST(MachineIdentity, AdapterRecordsCarryTheListFields) {

@@ -79,11 +79,10 @@ class WireTest(unittest.TestCase):
         seen = self.service.records()[before:]
         return values, seen
 
-    def report(self, user_id, step="1", host=None, service=None, env=None):
+    def report(self, user_id, step="1", service=None, env=None):
         service = service or self.service
         before = len(service.records())
-        values = probe("report", host or f"127.0.0.1:{service.port}", user_id, "brsv2", step,
-                       env=env)
+        values = probe("report", f"127.0.0.1:{service.port}", user_id, "brsv2", step, env=env)
         seen = service.records()[before:]
         self.assertEqual(len(seen), 1, "one request per report")
         return values, seen[0]
