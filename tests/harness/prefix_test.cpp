@@ -35,8 +35,8 @@ TEST(TestPrefix, HasTheWindowsFontFamilies) {
 TEST(TestPrefix, HasADefaultAudioEndpoint) {
   ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
   IMMDeviceEnumerator* devices = nullptr;
-  ASSERT_TRUE(SUCCEEDED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL,
-                                         IID_PPV_ARGS(&devices))));
+  ASSERT_TRUE(SUCCEEDED(
+      CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL, IID_PPV_ARGS(&devices))));
   IMMDevice* endpoint = nullptr;
   EXPECT_TRUE(SUCCEEDED(devices->GetDefaultAudioEndpoint(eRender, eConsole, &endpoint)));
   if (endpoint) endpoint->Release();
