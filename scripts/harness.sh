@@ -18,16 +18,9 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-# A free display: the first number without an X lock file that Xvfb accepts.
-for n in $(seq 90 199); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >"$ORVEL_SCRATCH/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-  if kill -0 "$xvfb_pid" 2>/dev/null; then export DISPLAY=":$n"; break; fi
-  xvfb_pid=
-done
-[ -n "$xvfb_pid" ] || { echo "error: no free X display for Xvfb" >&2; exit 1; }
+source "$here/xvfb.sh"
+start_xvfb "$ORVEL_SCRATCH/xvfb.log"
+xvfb_pid=$XVFB_PID
 
 "$here/wine-prefix.sh"
 # A pristine copy for tests that need a prefix of their own (tests/lib/winetest.py).
