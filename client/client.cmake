@@ -14,3 +14,53 @@ if(WIN32)
   orvel_warnings(orvel_client_win)
   target_link_libraries(orvel_client_win PUBLIC orvel_client_rules shlwapi)
 endif()
+
+# The program orvelbrsvgw (win64 and win32 trees) and, in the win64 tree, its
+# staged folder <build>/stage: the program, the engine's runtime files in
+# cef/ and the window resources in resources/.
+if(WIN32 AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/browser/cef_native_control.h)
+  enable_language(RC)
+  add_executable(orvelbrsvgw WIN32
+    basic_form.cpp
+    browser_hooks.cpp
+    cef_form.cpp
+    cef_game_form.cpp
+    main.cpp
+    main_thread.cpp
+    page_messages.cpp
+    orvelbrsvgw.rc)
+  orvel_warnings(orvelbrsvgw)
+  target_link_options(orvelbrsvgw PRIVATE -municode)
+  target_link_libraries(orvelbrsvgw PRIVATE orvel_client_win orvel_browser orvel_kit orvel_settings
+    ole32 shell32 shlwapi)
+  set_source_files_properties(orvelbrsvgw.rc PROPERTIES
+    OBJECT_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/orvelbrsvgw.manifest)
+
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
+    set(ORVEL_CEF_RUNTIME ${ORVEL_CACHE}/cef-3.2454.1344)
+    set(ORVEL_STAGE ${PROJECT_BINARY_DIR}/stage)
+    # What the engine loads: library, resource packs, ICU and V8 data, the
+    # ANGLE libraries for WebGL, and the two locales the client can meet
+    # (others fall back to en-US). No sandbox helper: the sandbox is off.
+    set(cef_files libcef.dll cef.pak cef_100_percent.pak cef_200_percent.pak
+      cef_extensions.pak devtools_resources.pak icudtl.dat natives_blob.bin
+      snapshot_blob.bin d3dcompiler_47.dll libEGL.dll libGLESv2.dll
+      locales/en-US.pak locales/zh-CN.pak)
+    set(cef_copies)
+    foreach(f ${cef_files})
+      list(APPEND cef_copies COMMAND ${CMAKE_COMMAND} -E copy_if_different
+        ${ORVEL_CEF_RUNTIME}/${f} ${ORVEL_STAGE}/cef/${f})
+    endforeach()
+    add_custom_command(OUTPUT ${ORVEL_STAGE}/cef/.staged
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${ORVEL_STAGE}/cef/locales
+      ${cef_copies}
+      COMMAND ${CMAKE_COMMAND} -E touch ${ORVEL_STAGE}/cef/.staged
+      COMMENT "Staging the engine runtime in ${ORVEL_STAGE}/cef")
+    orvel_stage_resources(${ORVEL_STAGE}/resources TARGET orvel_client_stage_resources)
+    add_custom_target(orvel_client_stage ALL
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:orvelbrsvgw>
+        ${ORVEL_STAGE}/orvelbrsvgw.exe
+      DEPENDS orvelbrsvgw ${ORVEL_STAGE}/cef/.staged orvel_client_stage_resources
+      COMMENT "Staging orvelbrsvgw.exe in ${ORVEL_STAGE}")
+  endif()
+endif()

@@ -11,7 +11,13 @@ set(ORVEL_URL_INFO_ABOUT "http://127.0.0.2/" CACHE STRING "URLInfoAbout of the u
 set(ORVEL_DEV_SIGNING_KEY "DEV-ONLY-KEY")
 set(ORVEL_REPORT_SIGNING_KEY "${ORVEL_DEV_SIGNING_KEY}" CACHE STRING "12-character install-report signing key")
 # Engine switches only the test and demo builds pass when nothing else gives them.
-set(ORVEL_EXTRA_CLIENT_SWITCHES "" CACHE STRING "Extra engine switches of demo/test builds")
+# Under Wine + Xvfb the engine's GPU compositing paints the pages black.
+if(ORVEL_RELEASE)
+  set(_extra_switches_default "")
+else()
+  set(_extra_switches_default "--disable-gpu")
+endif()
+set(ORVEL_EXTRA_CLIENT_SWITCHES "${_extra_switches_default}" CACHE STRING "Extra engine switches of demo/test builds")
 
 string(LENGTH "${ORVEL_REPORT_SIGNING_KEY}" _key_length)
 if(NOT _key_length EQUAL 12 OR ORVEL_REPORT_SIGNING_KEY MATCHES "[^ -~]")

@@ -1,0 +1,110 @@
+#include "client/basic_form.h"
+
+#include <memory>
+
+#include "client/access_address.h"
+#include "client/browser/cef_manager.h"
+#include "client/cef_form.h"
+#include "client/cef_game_form.h"
+#include "client/settings_file.h"
+#include "client/window_messages.h"
+#include "orvel/client_settings.h"
+
+BasicForm::BasicForm() = default;
+BasicForm::~BasicForm() = default;
+
+std::wstring BasicForm::GetWindowClassName() const { return L"Game_start"; }
+std::wstring BasicForm::GetSkinFolder() { return L"cef"; }
+std::wstring BasicForm::GetSkinFile() { return L"basic.xml"; }
+
+ui::Control* BasicForm::CreateControl(const std::wstring& class_name) {
+  (void)class_name;
+  return nullptr;
+}
+
+void BasicForm::InitWindow() {
+  SetText(L"Brisvane");
+  GetRoot()->AttachBubbledEvent(
+      ui::kEventClick, ToWeakCallback([this](ui::EventArgs* args) { return OnClicked(args); }));
+  client::PlayerIds ids = client::ReadPlayerIds(client::SettingsFilePath());
+  uid_ = ids.uid;
+  suid_ = ids.suid;
+  access_base_ = client::BuildAccessBase(settings::kPortalHost);
+  if (login_.get()) return;
+
+  auto* login = new CefForm(uid_, suid_, access_base_);
+  login->SetOwnerHandle(hwnd_);
+  if (!login->Create(hwnd_, L"Game_login", WS_VISIBLE | WS_OVERLAPPEDWINDOW, 0,
+                     comp::CefManager::GetInstance()->IsOffScreenRendering())) {
+    delete login;  // the kit has reported its description
+    return;
+  }
+  login_ = client::WeakWindow<CefForm>(login);
+  if (IsWindowVisible(hwnd_)) PlaceLoginWindow(hwnd_, SWP_HIDEWINDOW | SWP_NOACTIVATE);
+  ::ShowWindow(login->GetHWND(), SW_HIDE);
+}
+
+LRESULT BasicForm::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_MOVE) {
+    OnMove();
+  } else if (msg == client::WM_OPEN_GAME_WINDOW) {
+    // The address travels with the message; this side frees it.
+    std::unique_ptr<std::wstring> address(reinterpret_cast<std::wstring*>(lparam));
+    if (address) OpenGameWindow(*address);
+  } else if (msg == client::WM_GAME_WINDOW_CLOSED) {
+    OnGameWindowClosed();
+  }
+  return ui::WindowImplBase::HandleMessage(msg, wparam, lparam);
+}
+
+void BasicForm::PlaceLoginWindow(HWND insert_after, UINT flags) {
+  CefForm* login = login_.get();
+  if (!login) return;
+  RECT start_rect, login_rect;
+  GetWindowRect(hwnd_, &start_rect);
+  GetWindowRect(login->GetHWND(), &login_rect);
+  SetWindowPos(login->GetHWND(), insert_after, start_rect.left + client::kLoginAnchorX,
+               start_rect.top + client::kLoginAnchorY, login_rect.right - login_rect.left,
+               login_rect.bottom - login_rect.top, flags);
+}
+
+void BasicForm::OnMove() {
+  if (IsWindowVisible(hwnd_)) PlaceLoginWindow(HWND_TOP, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+}
+
+void BasicForm::OpenGameWindow(const std::wstring& address) {
+  auto* game = new CefGameForm(address);
+  game->SetOwnerHandle(hwnd_);
+  if (!game->Create(nullptr, L"Game_client", WS_VISIBLE | WS_MAXIMIZE | WS_OVERLAPPEDWINDOW, 0,
+                    comp::CefManager::GetInstance()->IsOffScreenRendering())) {
+    // Keep the player where they were rather than hiding every window.
+    delete game;
+    return;
+  }
+  game_ = client::WeakWindow<CefGameForm>(game);
+  if (CefForm* login = login_.get()) login->ShowWindow(false, false);
+  ShowWindow(false, false);
+}
+
+void BasicForm::OnGameWindowClosed() {
+  if (CefForm* login = login_.get()) login->Reload();
+  ShowWindow(true, true);
+}
+
+bool BasicForm::OnClicked(ui::EventArgs* args) {
+  if (args->sender && args->sender->GetName() == L"btn_close") {
+    if (CefForm* login = login_.get()) {
+      SetWindowPos(login->GetHWND(), hwnd_, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE);
+      login->Close(1);
+    }
+    Close(1);
+  }
+  return true;
+}
+
+LRESULT BasicForm::OnClose(UINT msg, WPARAM wparam, LPARAM lparam, bool& handled) {
+  (void)msg, (void)wparam, (void)lparam;
+  ::PostQuitMessage(0);
+  handled = false;
+  return 0;
+}

@@ -1,0 +1,128 @@
+#include "client/cef_game_form.h"
+
+#include "client/browser/cef/string.h"
+#include "client/browser/cef_control_base.h"
+#include "client/browser/cef_manager.h"
+#include "client/browser_hooks.h"
+#include "client/game_title.h"
+#include "client/page_messages.h"
+#include "client/text_conversion.h"
+#include "client/window_messages.h"
+#include "kit/ui/button.h"
+#include "kit/ui/label.h"
+
+CefGameForm::CefGameForm(std::wstring game_address) : game_address_(std::move(game_address)) {}
+
+CefGameForm::~CefGameForm() = default;
+
+std::wstring CefGameForm::GetWindowClassName() const { return L"Game_client"; }
+std::wstring CefGameForm::GetSkinFolder() { return L"cef"; }
+std::wstring CefGameForm::GetSkinFile() { return L"game.xml"; }
+
+ui::Control* CefGameForm::CreateControl(const std::wstring& class_name) {
+  return client::CreateBrowserControl(class_name);
+}
+
+void CefGameForm::InitWindow() {
+  GetRoot()->AttachBubbledEvent(
+      ui::kEventClick, ToWeakCallback([this](ui::EventArgs* args) { return OnClicked(args); }));
+  cef_control_ = dynamic_cast<comp::CefControlBase*>(FindControl(L"cef_control"));
+  label_title_ = dynamic_cast<ui::Label*>(FindControl(L"label_title"));
+  if (cef_control_) {
+    HWND self = hwnd_;
+    cef_control_->SetLoadEndCallback(ToWeakCallback([this, self](int /*http_status*/) {
+      cef_control_->RegisterNativeFunction(
+          L"ShowMessageBox",
+          ToWeakCallback([self](const std::string& params, comp::NativeReplyFunction reply) {
+            client::ShowMessageBox(self, params, reply);
+          }),
+          false);
+    }));
+    // The game may go anywhere; its popups replace the page in this window.
+    cef_control_->SetBeforeNavigateCallback(
+        [](comp::BrowserRef, comp::FrameRef, cef::Ref<cef_request_t>, bool) { return false; });
+    cef_control_->SetPopupCallback([](const std::wstring&) { return true; });
+    cef_control_->LoadURL(cef::String::FromWide(game_address_));
+  }
+  CenterWindow();
+  max_button_ = dynamic_cast<ui::Button*>(FindControl(L"maxbtn"));
+  restore_button_ = dynamic_cast<ui::Button*>(FindControl(L"restorebtn"));
+  if (max_button_ && restore_button_) {
+    max_button_->SetVisible(false);
+    restore_button_->SetVisible(true);
+  }
+  size_left_ = FindControl(L"size_left");
+  size_right_ = FindControl(L"size_right");
+  size_bottom_ = FindControl(L"size_bottom");
+  SetTitle();
+}
+
+void CefGameForm::SetTitle() {
+  std::optional<std::wstring> title =
+      client::GameTitleFromAddress(game_address_, client::AnsiToWideSystem);
+  if (!title) {
+    SetText(client::kDefaultGameTitle);
+    return;
+  }
+  if (label_title_) label_title_->SetText(*title);
+  SetText(*title);
+}
+
+LRESULT CefGameForm::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_SIZE) {
+    OnSize(wparam);
+  } else if (msg == WM_ACTIVATE && cef_control_) {
+    if (LOWORD(wparam) != WA_INACTIVE) {
+      cef_control_->SetFocus();
+      cef_control_->SetAudioMuted(false);
+    } else {
+      cef_control_->SetAudioMuted(true);
+    }
+  }
+  return comp::ShadowWndBase::HandleMessage(msg, wparam, lparam);
+}
+
+void CefGameForm::OnSize(WPARAM size_type) {
+  const bool maximized = size_type == SIZE_MAXIMIZED;
+  if (max_button_ && restore_button_) {
+    max_button_->SetVisible(!maximized);
+    restore_button_->SetVisible(maximized);
+  }
+  SetEdgeSize(maximized ? 1 : 2);
+}
+
+void CefGameForm::SetEdgeSize(int pixels) {
+  // The description holds all three edges or none.
+  if (!size_left_ || !size_right_ || !size_bottom_) return;
+  if (size_left_->GetFixedWidth() != pixels) size_left_->SetFixedWidth(pixels);
+  if (size_right_->GetFixedWidth() != pixels) size_right_->SetFixedWidth(pixels);
+  if (size_bottom_->GetFixedHeight() != pixels) size_bottom_->SetFixedHeight(pixels);
+}
+
+bool CefGameForm::OnClicked(ui::EventArgs* args) {
+  if (args->sender && args->sender->GetName() == L"btn_close") {
+    ReturnToStart(true);
+  }
+  return true;
+}
+
+void CefGameForm::ReturnToStart(bool request_close) {
+  if (returned_to_start_) return;
+  returned_to_start_ = true;
+  ShowWindow(false, false);
+  if (request_close) Close(1);
+  // Posted after the close request, so the start window reappears once this
+  // window is on its way out.
+  PostMessageW(owner_, client::WM_GAME_WINDOW_CLOSED, 0, 0);
+  PostMessageW(owner_, WM_MOVE, 0, 0);
+}
+
+LRESULT CefGameForm::OnClose(UINT msg, WPARAM wparam, LPARAM lparam, bool& handled) {
+  (void)msg, (void)wparam, (void)lparam;
+  // A close by the system (Alt+F4, taskbar) returns to the start window as
+  // the close button does; otherwise no window would be left on screen.
+  ReturnToStart(false);
+  comp::CefManager::GetInstance()->PostQuitMessage(0);
+  handled = false;
+  return 0;
+}

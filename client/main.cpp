@@ -1,0 +1,87 @@
+// Entry point of orvelbrsvgw: the browser process with its UI thread, and
+// every engine sub-process (which leaves inside Initialize).
+#include <windows.h>
+#include <ole2.h>
+#include <shellapi.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/browser/cef/string.h"
+#include "client/browser/cef_manager.h"
+#include "client/main_thread.h"
+#include "client/process_role.h"
+#include "client/program_paths.h"
+#include "client/single_client.h"
+
+namespace {
+
+std::wstring ModulePath() {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return std::wstring();
+    if (n < buffer.size()) return std::wstring(buffer.data(), n);
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+std::vector<std::wstring> Arguments() {
+  std::vector<std::wstring> args;
+  int count = 0;
+  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!argv) return args;
+  for (int i = 1; i < count; ++i) args.emplace_back(argv[i]);
+  LocalFree(argv);
+  return args;
+}
+
+// The settings record: zero but for its size, its strings freed on return.
+class ScopedSettings {
+ public:
+  ScopedSettings() : settings_() { settings_.size = sizeof(settings_); }
+  ~ScopedSettings() { cef::ClearSettingsStrings(settings_); }
+  ScopedSettings(const ScopedSettings&) = delete;
+  ScopedSettings& operator=(const ScopedSettings&) = delete;
+  cef_settings_t& get() { return settings_; }
+
+ private:
+  cef_settings_t settings_;
+};
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  comp::CefManager* manager = comp::CefManager::GetInstance();
+  manager->PrepareRuntimeEnvironment();
+
+  // One client per session, so two engines never share the cache folder.
+  // Sub-processes belong to the running client and pass.
+  // Sub-processes belong to the running client and take no lock (one left
+  // behind would otherwise keep the next start out).
+  std::optional<client::SingleClientLock> single_client;
+  if (!client::IsEngineSubprocess(Arguments())) {
+    single_client.emplace();
+    if (!single_client->Acquired()) {
+      client::BringRunningClientToFront();
+      return 0;
+    }
+  }
+
+  if (FAILED(OleInitialize(nullptr))) return 0;
+
+  ScopedSettings settings;
+  const std::wstring program_folder = client::ProgramFolder(ModulePath());
+  if (!manager->Initialize(client::CacheFolder(program_folder), settings.get(), false)) {
+    return 0;  // a sub-process has run to its end, or the engine did not start
+  }
+
+  {
+    MainThread thread(program_folder);
+    thread.RunOnCurrentThreadWithLoop(base::MessageLoopType::kUI);
+    manager->Shutdown();
+    OleUninitialize();
+  }
+  return 0;
+}

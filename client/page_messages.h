@@ -1,0 +1,17 @@
+// The native function "ShowMessageBox" that the client's pages may call.
+#pragma once
+
+#include <windows.h>
+
+#include "client/browser/cef_js_bridge.h"
+
+namespace client {
+
+// Shows the call's parameter text (UTF-8; invalid text shows empty) in a
+// toast owned by `owner` and replies at once with success.
+void ShowMessageBox(HWND owner, const std::string& params, const comp::NativeReplyFunction& reply);
+
+// The reply text: 25 characters of JSON.
+inline constexpr char kShowMessageBoxReply[] = "{ \"message\": \"Success.\" }";
+
+}  // namespace client

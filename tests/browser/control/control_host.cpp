@@ -1,0 +1,278 @@
+// Test host of the browser control: a kit window holding one
+// CefNativeControl, driven by its fixture pages through the bridge (native
+// function "HostCommand") and reporting through host_report.h.
+//   --host-url=<address>   first page, loaded before the browser exists
+#include <windows.h>
+#include <shellapi.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/browser/cef/exports.h"
+#include "client/browser/cef/string.h"
+#include "client/browser/cef_manager.h"
+#include "client/browser/cef_native_control.h"
+#include "client/program_paths.h"
+#include "kit/base/framework_thread.h"
+#include "kit/base/thread_manager.h"
+#include "kit/ui/box.h"
+#include "kit/ui/window.h"
+#include "tests/browser/engine/host_report.h"
+
+namespace {
+
+std::wstring SwitchValue(const std::wstring& name, const std::wstring& fallback) {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  std::wstring value = fallback;
+  const std::wstring prefix = L"--" + name + L"=";
+  for (int i = 1; i < argc; ++i) {
+    std::wstring arg = argv[i];
+    if (arg.rfind(prefix, 0) == 0) value = arg.substr(prefix.size());
+  }
+  LocalFree(argv);
+  return value;
+}
+
+std::wstring ModulePath() {
+  wchar_t path[MAX_PATH];
+  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return std::wstring(path, n);
+}
+
+// The value of "key":"value" or "key":number in a flat JSON object.
+std::string JsonField(const std::string& json, const std::string& key) {
+  const std::string quoted = "\"" + key + "\":";
+  size_t at = json.find(quoted);
+  if (at == std::string::npos) return "";
+  at += quoted.size();
+  if (at < json.size() && json[at] == '"') {
+    size_t end = json.find('"', at + 1);
+    return end == std::string::npos ? "" : json.substr(at + 1, end - at - 1);
+  }
+  size_t end = json.find_first_of(",}", at);
+  return json.substr(at, end - at);
+}
+
+// Reports the termination notice the control itself ignores.
+class ReportingControl : public comp::CefNativeControl {
+ public:
+  void OnRenderProcessTerminated(comp::BrowserRef browser,
+                                 cef_termination_status_t status) override {
+    host::Report("render_terminated " + std::to_string(static_cast<int>(status)));
+    comp::CefNativeControl::OnRenderProcessTerminated(browser, status);
+    // The host goes on with a page of its own.
+    if (!after_kill_.empty()) LoadURL(cef::String::FromUtf8(after_kill_));
+  }
+  std::string after_kill_;
+};
+
+class HostWindow : public ui::Window {
+ public:
+  std::wstring GetWindowClassName() const override { return L"Orvel_ControlHost"; }
+  void OnFinalMessage(HWND) override {
+    host::Report("window_destroyed");
+    comp::CefManager::GetInstance()->PostQuitMessage(0);
+    delete this;
+  }
+};
+
+class HostThread : public base::FrameworkThread {
+ public:
+  HostThread() : FrameworkThread("MainThread") {}
+
+ private:
+  void Init() override {
+    base::ThreadManager::RegisterThread(0);
+    window_ = new HostWindow();
+    window_->Create(nullptr, L"control_host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, false,
+                    ui::UiRect(0, 0, 800, 600));
+    auto* root = new ui::VBox();
+    window_->AttachRoot(root);
+    control_ = new ReportingControl();
+    control_->SetName(L"cef_control");
+    control_->SetMargin(ui::UiRect(10, 20, 30, 40));
+    root->Add(control_);
+    window_->ShowWindow(true, true);
+    SetHooks();
+    // Before the browser exists: the load waits for it.
+    host::Report(std::string("load_url browser_exists ") + (control_->GetBrowser() ? "1" : "0"));
+    control_->LoadURL(cef::String(cef::WideToUtf16(SwitchValue(L"host-url", L"about:blank"))));
+  }
+
+  void Cleanup() override {
+    host::Report("loop_ended count " +
+                 std::to_string(comp::CefManager::GetInstance()->BrowserCount()));
+    base::ThreadManager::UnregisterThread();
+  }
+
+  void SetHooks() {
+    control_->SetLoadEndCallback([this](int status) {
+      host::Report("load_end " + std::to_string(status));
+      // The client registers from its load-end hook; later attempts fail.
+      const bool first = control_->RegisterNativeFunction(
+          L"HostCommand",
+          [this](const std::string& params, comp::NativeReplyFunction reply) {
+            Command(params, std::move(reply));
+          },
+          false);
+      if (first) host::Report("registered");
+      control_->RegisterNativeFunction(
+          L"Echo",
+          [](const std::string& params, comp::NativeReplyFunction reply) {
+            reply(false, "{\"echo\":" + params + "}");
+          },
+          false);
+    });
+    control_->SetPopupCallback([](const std::wstring& url) {
+      const bool here = url.find(L"inplace") != std::wstring::npos;
+      host::Report("popup " + host::Utf8(url) + (here ? " load" : " drop"));
+      return here;
+    });
+    control_->SetAddressChangeCallback(
+        [](const std::wstring& url) { host::Report("address " + host::Utf8(url)); });
+    control_->SetDevToolsVisibilityCallback(
+        [](bool visible) { host::Report(std::string("devtools ") + (visible ? "1" : "0")); });
+  }
+
+  std::string Geometry() {
+    auto host = control_->GetBrowser()
+                    ? cef::Ref<cef_browser_host_t>::Adopt(
+                          control_->GetBrowser()->get_host(control_->GetBrowser().get()))
+                    : cef::Ref<cef_browser_host_t>();
+    HWND browser = host ? host->get_window_handle(host.get()) : nullptr;
+    RECT r{};
+    if (browser) {
+      GetWindowRect(browser, &r);
+      MapWindowPoints(HWND_DESKTOP, window_->GetHWND(), reinterpret_cast<POINT*>(&r), 2);
+    }
+    const ui::UiRect c = control_->GetPos();
+    return "{\"x\":" + std::to_string(r.left) + ",\"y\":" + std::to_string(r.top) +
+           ",\"w\":" + std::to_string(r.right - r.left) +
+           ",\"h\":" + std::to_string(r.bottom - r.top) +
+           ",\"visible\":" + (browser && IsWindowVisible(browser) ? "true" : "false") +
+           ",\"cx\":" + std::to_string(c.left) + ",\"cy\":" + std::to_string(c.top) +
+           ",\"cw\":" + std::to_string(c.GetWidth()) + ",\"ch\":" + std::to_string(c.GetHeight()) +
+           "}";
+  }
+
+  // Replies after the window had its next layout.
+  void ReplyGeometryLater(comp::NativeReplyFunction reply) {
+    InvalidateRect(window_->GetHWND(), nullptr, FALSE);
+    UpdateWindow(window_->GetHWND());
+    base::ThreadManager::PostDelayedTask(
+        0, [this, reply] { reply(false, Geometry()); }, 100);
+  }
+
+  // Replies once `done()` holds, checking every 100 ms for up to 20 s.
+  void ReplyWhen(std::function<bool()> done, std::function<std::string()> answer,
+                 comp::NativeReplyFunction reply, int tries = 200) {
+    if (done() || tries == 0) {
+      reply(tries == 0, answer());
+      return;
+    }
+    base::ThreadManager::PostDelayedTask(
+        0, [=] { ReplyWhen(done, answer, reply, tries - 1); }, 100);
+  }
+
+  static std::string DevToolsWindow() {
+    HWND w = FindWindowW(nullptr, L"cef_devtools");
+    RECT r{};
+    if (w) GetWindowRect(w, &r);
+    return std::string("{\"found\":") + (w ? "true" : "false") +
+           ",\"w\":" + std::to_string(r.right - r.left) +
+           ",\"h\":" + std::to_string(r.bottom - r.top) +
+           ",\"top_level\":" + (w && !GetParent(w) ? "true" : "false") + "}";
+  }
+
+  void Command(const std::string& params, comp::NativeReplyFunction reply) {
+    const std::string op = JsonField(params, "op");
+    if (op == "report") {
+      host::Report("page " + params);
+      reply(false, "{}");
+      return;
+    }
+    host::Report("command " + op);
+    if (op == "geometry") {
+      reply(false, Geometry());
+    } else if (op == "resize") {
+      SetWindowPos(window_->GetHWND(), nullptr, 0, 0, std::stoi(JsonField(params, "w")),
+                   std::stoi(JsonField(params, "h")), SWP_NOMOVE | SWP_NOZORDER);
+      ReplyGeometryLater(reply);
+    } else if (op == "hide" || op == "show") {
+      control_->SetVisible(op == "show");
+      ReplyGeometryLater(reply);
+    } else if (op == "devtools_open") {
+      control_->OpenDevToolsWindow(nullptr);
+      reply(false,
+            std::string("{\"open\":") + (control_->IsDevToolsWindowOpen() ? "true}" : "false}"));
+    } else if (op == "devtools_close") {
+      control_->CloseDevToolsWindow();
+      reply(false,
+            std::string("{\"open\":") + (control_->IsDevToolsWindowOpen() ? "true}" : "false}"));
+    } else if (op == "mute" || op == "unmute") {
+      control_->SetAudioMuted(op == "mute");
+      reply(false, "{}");
+    } else if (op == "call_page") {
+      // A function the page registered, called from here; its result goes
+      // back to the page as this command's reply.
+      const bool sent = control_->CallJSFunction(L"pageAdd", "{\"a\":2,\"b\":40}",
+                                                 [reply](const std::string& result) {
+                                                   host::Report("page_result " + result);
+                                                   reply(false, result);
+                                                 });
+      if (!sent) reply(true, "{\"message\":\"not sent\"}");
+    } else if (op == "hold") {
+      held_.push_back(reply);  // answered only by "release_held"
+    } else if (op == "release_held") {
+      const size_t n = held_.size();
+      for (auto& late : held_) late(false, "{\"late\":true}");
+      held_.clear();
+      reply(false, "{\"released\":" + std::to_string(n) + "}");
+    } else if (op == "pending_native") {
+      reply(false, "{\"pending\":" +
+                       std::to_string(control_->GetBridge()->PendingNativeCallbacks()) + "}");
+    } else if (op == "kill_renderer") {
+      control_->after_kill_ = JsonField(params, "then");
+      reply(false, "{}");
+      control_->LoadURL(cef::String(cef::WideToUtf16(L"chrome://kill")));
+    } else if (op == "load") {
+      reply(false, "{}");
+      control_->LoadURL(cef::String::FromUtf8(JsonField(params, "url")));
+    } else if (op == "close") {
+      reply(false, "{}");
+      window_->Close();
+    } else {
+      reply(true, "{\"message\":\"unknown op\"}");
+    }
+  }
+
+  HostWindow* window_ = nullptr;
+  ReportingControl* control_ = nullptr;
+  std::vector<comp::NativeReplyFunction> held_;
+};
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  comp::CefManager* manager = comp::CefManager::GetInstance();
+  manager->PrepareRuntimeEnvironment();
+  cef_settings_t settings{};
+  settings.size = sizeof(settings);
+  const std::wstring cache = client::ProgramFolder(ModulePath()) + L"cef_temp\\";
+  if (!manager->Initialize(cache, settings, false)) {
+    cef::ClearSettingsStrings(settings);
+    return 0;
+  }
+  host::Report("browser_process");
+  {
+    HostThread thread;
+    thread.RunOnCurrentThreadWithLoop(base::MessageLoopType::kUI);
+  }
+  manager->Shutdown();
+  host::Report("shutdown_done");
+  cef::ClearSettingsStrings(settings);
+  return 0;
+}

@@ -1,0 +1,243 @@
+"""Fixture pages of the browser-control test, served from 127.0.0.1.
+
+The pages drive the test host through the bridge ("HostCommand") and report
+what they saw with {"op": "report", "key": ..., "value": ...}. The engine is
+Chromium 45: no async functions, so the steps are promise chains.
+"""
+import io
+import math
+import struct
+import wave
+
+COMMON = r"""
+<script>
+function call(name, arg) {
+  return new Promise(function (resolve) {
+    ClientWebInstance.call(name, arg, function (err, value) { resolve({err: err, value: value}); });
+  });
+}
+function cmd(o) { return call('HostCommand', o).then(function (r) { return r.value; }); }
+function report(key, value) { return cmd({op: 'report', key: key, value: value}); }
+function sleep(ms) { return new Promise(function (r) { setTimeout(r, ms); }); }
+// Native functions are registered at the first load end; until then a call
+// answers "Function does not exist.".
+function ready(tries) {
+  return call('HostCommand', {op: 'geometry'}).then(function (r) {
+    if (!r.err) return r;
+    window.firstMissing = window.firstMissing || (r.value && r.value.message);
+    if (tries <= 0) throw new Error('no HostCommand');
+    return sleep(100).then(function () { return ready(tries - 1); });
+  });
+}
+function throws(fn) { try { fn(); return null; } catch (e) { return String(e.message); } }
+</script>
+"""
+
+MAIN = COMMON + r"""
+<body style="margin:0;height:100%">
+<a id="inplace" href="/pending.html?inplace=1&stage=1" target="_blank">in place</a>
+<script>
+var seenMenu = 0;
+document.addEventListener('contextmenu', function () { seenMenu++; });
+function quota(bytes) {
+  return new Promise(function (resolve) {
+    navigator.webkitPersistentStorage.requestQuota(bytes, function (granted) {
+      resolve(granted);
+    }, function (e) { resolve('error ' + e.name); });
+  });
+}
+var t0 = Date.now();
+ready(100).then(function () {
+  return report('missing_first', window.firstMissing || null);
+}).then(function () {
+  return call('Echo', 'hello');
+}).then(function (r) {
+  return report('echo', r);
+}).then(function () {
+  return call('NoSuchFunction', {x: 1});
+}).then(function (r) {
+  return report('missing', r);
+}).then(function () {
+  return report('invalid', [
+    throws(function () { ClientWebInstance.call('Echo', {a: 1}); }),
+    throws(function () { ClientWebInstance.call('Echo'); }),
+    throws(function () { ClientWebInstance.register('pageAdd'); })]);
+}).then(function () {
+  var first = throws(function () {
+    ClientWebInstance.register('pageAdd', function (p) { return {sum: p.a + p.b}; });
+  });
+  var second = throws(function () {
+    ClientWebInstance.register('pageAdd', function () { return {sum: -1}; });
+  });
+  return report('register', [first, second]);
+}).then(function () {
+  return cmd({op: 'call_page'});
+}).then(function (v) {
+  return report('call_page', v);
+}).then(function () {
+  var before = Date.now();
+  alert('an alert');
+  var c = confirm('a confirm');
+  var p = prompt('a prompt', 'x');
+  return report('dialogs', {confirm: c, prompt: p, ms: Date.now() - before});
+}).then(function () {
+  return Promise.all([quota(20971520), quota(20971521)]);
+}).then(function (q) {
+  return report('quota', q);
+}).then(function () {
+  return cmd({op: 'geometry'}).then(function (g0) {
+    return cmd({op: 'resize', w: 900, h: 700}).then(function (g1) {
+      return cmd({op: 'hide'}).then(function (g2) {
+        return cmd({op: 'show'}).then(function (g3) {
+          return report('geometry', [g0, g1, g2, g3]);
+        });
+      });
+    });
+  });
+}).then(function () {
+  return cmd({op: 'devtools_open'});
+}).then(function (open) {
+  return cmd({op: 'devtools_close'}).then(function (closed) {
+    return report('devtools', [open, closed]);
+  });
+}).then(function () {
+  var n = 0, start = Date.now();
+  function loop() {
+    if (n === 10000) return Promise.resolve();
+    return call('Echo', n).then(function (r) {
+      if (r.err || r.value.echo !== n) throw new Error('bad echo at ' + n);
+      n++;
+      return loop();
+    });
+  }
+  return loop().then(function () {
+    return cmd({op: 'pending_native'});
+  }).then(function (v) {
+    return report('many_calls', {calls: n, ms: Date.now() - start, pending_native: v.pending});
+  });
+}).then(function () {
+  var w = window.open('/popup-drop.html');
+  return sleep(500).then(function () { return report('window_open', w === null); });
+}).then(function () {
+  return report('ready_for_right_click', true);
+}).then(function () {
+  return cmd({op: 'wait_flag', name: 'right_clicked'});
+}).then(function () {
+  return report('contextmenu_events', seenMenu);
+}).then(function () {
+  document.getElementById('inplace').click();
+}).catch(function (e) { report('main_error', String(e)); });
+</script>
+</body>
+"""
+
+PENDING = COMMON + r"""
+<script>
+var stage = location.search.indexOf('stage=1') >= 0 ? 1 : 2;
+ready(100).then(function () {
+  if (stage === 1) {
+    // Three calls left waiting; the page goes away before their results.
+    for (var i = 0; i < 3; i++) {
+      ClientWebInstance.call('HostCommand', {op: 'hold'}, function () { report('stale', true); });
+    }
+    return sleep(300).then(function () { location.replace('/pending.html?stage=2'); });
+  }
+  return cmd({op: 'release_held'}).then(function (v) {
+    return sleep(300).then(function () { return call('Echo', 'after'); }).then(function (r) {
+      return report('after_reload', {released: v.released, echo: r.value.echo});
+    });
+  }).then(function () { location.href = '/audio.html'; });
+}).catch(function (e) { report('pending_error', String(e)); });
+</script>
+"""
+
+AUDIO = COMMON + r"""
+<audio id="before" src="/tone.wav" loop></audio>
+<script>
+var sources = [];
+function startAudio(el) { el.play(); sources.push(el); }
+function startContext() {
+  var ctx = new AudioContext();
+  var osc = ctx.createOscillator();
+  osc.connect(ctx.destination);
+  osc.start();
+  sources.push(ctx);
+}
+// What each source does over 400 ms: a media element plays when it is
+// neither paused nor muted and its time moves; a context when its time moves.
+function state() {
+  var t = sources.map(function (s) { return s.currentTime; });
+  return sleep(400).then(function () {
+    return sources.map(function (s, i) {
+      var moved = s.currentTime > t[i];
+      if (s instanceof HTMLMediaElement) {
+        return {kind: 'media', muted: s.muted, paused: s.paused, moved: moved,
+                audible: moved && !s.muted && !s.paused};
+      }
+      return {kind: 'context', state: s.state, moved: moved, audible: moved && s.state === 'running'};
+    });
+  });
+}
+ready(100).then(function () {
+  startAudio(document.getElementById('before'));
+  startContext();
+  return sleep(500).then(state);
+}).then(function (s) {
+  return report('audio_before_mute', s);
+}).then(function () {
+  return cmd({op: 'mute'});
+}).then(function () {
+  return sleep(300);
+}).then(function () {
+  var late = document.createElement('audio');
+  late.src = '/tone.wav'; late.loop = true;
+  document.body.appendChild(late);
+  startAudio(late);
+  var detached = new Audio('/tone.wav'); detached.loop = true;
+  startAudio(detached);
+  startContext();
+  return sleep(500).then(state);
+}).then(function (s) {
+  return report('audio_muted', s);
+}).then(function () {
+  return cmd({op: 'unmute'});
+}).then(function () {
+  return sleep(500).then(state);
+}).then(function (s) {
+  return report('audio_unmuted', s);
+}).then(function () {
+  return cmd({op: 'kill_renderer', then: location.origin + '/after_kill.html'});
+}).catch(function (e) { report('audio_error', String(e)); });
+</script>
+"""
+
+AFTER_KILL = COMMON + r"""
+<script>
+ready(100).then(function () { return report('alive_after_kill', true); })
+  .then(function () { return cmd({op: 'close'}); });
+</script>
+"""
+
+POPUP_DROP = "<p>must never load</p>"
+
+
+def tone_wav(seconds=2.0, rate=22050):
+    buf = io.BytesIO()
+    with wave.open(buf, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        frames = b"".join(struct.pack("<h", int(8000 * math.sin(2 * math.pi * 440 * i / rate)))
+                          for i in range(int(seconds * rate)))
+        w.writeframes(frames)
+    return buf.getvalue()
+
+
+PAGES = {
+    "/main.html": ("text/html", MAIN.encode()),
+    "/pending.html": ("text/html", PENDING.encode()),
+    "/audio.html": ("text/html", AUDIO.encode()),
+    "/after_kill.html": ("text/html", AFTER_KILL.encode()),
+    "/popup-drop.html": ("text/html", POPUP_DROP.encode()),
+    "/tone.wav": ("audio/wav", tone_wav()),
+}

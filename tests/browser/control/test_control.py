@@ -1,0 +1,193 @@
+#!/usr/bin/env python3
+"""The browser control, its handler and the bridge against the real engine
+under Wine + Xvfb: one run of the test host through the fixture pages.
+Usage: test_control.py <control_host.exe>   (inside scripts/harness.sh)"""
+import http.server
+import json
+import os
+import shutil
+import sys
+import tempfile
+import threading
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "lib"))
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import winetest  # noqa: E402
+from fixture_pages import PAGES  # noqa: E402
+
+CEF_RUNTIME = Path(os.environ.get("ORVEL_CACHE", Path.home() / ".cache/orvel")) / "cef-3.2454.1344"
+# Under Wine + Xvfb the engine runs without GPU process; the client gets such
+# switches on its command line (the engine reads the process command line).
+WINE_SWITCHES = ["--disable-gpu"]
+
+passed = failed = 0
+
+
+def check(name, ok, detail=""):
+    global passed, failed
+    if ok:
+        passed += 1
+    else:
+        failed += 1
+        print(f"FAIL {name}: {detail}")
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    requested = []
+
+    def do_GET(self):
+        path = self.path.split("?", 1)[0]
+        Handler.requested.append(path)
+        page = PAGES.get(path)
+        if not page:
+            self.send_error(404)
+            return
+        kind, body = page
+        self.send_response(200)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+def read_reports(path):
+    if not path.exists():
+        return []
+    return path.read_text(encoding="utf-8", errors="replace").splitlines()
+
+
+def page_reports(lines):
+    out = {}
+    for line in lines:
+        _, _, event = line.partition(" ")
+        if event.startswith("page "):
+            record = json.loads(event[5:])
+            out[record["key"]] = record.get("value")
+    return out
+
+
+def events(lines, prefix):
+    return [line.partition(" ")[2] for line in lines if line.partition(" ")[2].startswith(prefix)]
+
+
+def main():
+    exe = Path(sys.argv[1])
+    work = Path(tempfile.mkdtemp(prefix="control-", dir=os.environ.get("ORVEL_SCRATCH")))
+    shutil.copy(exe, work / exe.name)
+    (work / "cef").symlink_to(CEF_RUNTIME)
+    report = work / "report.txt"
+    prefix = winetest.Prefix.current()
+
+    server = Server(("127.0.0.1", 0), Handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    base = f"http://127.0.0.1:{server.server_address[1]}"
+
+    env = prefix.env(ORVEL_HOST_REPORT=prefix.winpath(report))
+    proc = winetest.subprocess.Popen(
+        ["wine", str(work / exe.name), f"--host-url={base}/main.html", *WINE_SWITCHES],
+        env=env, cwd=work, stdout=winetest.subprocess.DEVNULL, stderr=winetest.subprocess.DEVNULL)
+    try:
+        # The page asks for a right-click and waits for our flag.
+        winetest.wait_for(lambda: "ready_for_right_click" in page_reports(read_reports(report))
+                          or proc.poll() is not None, timeout=300, what="main page steps")
+        windows = winetest.find_windows(name="control_host")
+        before = set(winetest.find_windows(name=""))
+        if windows:
+            x, y, w, h = winetest.window_geometry(windows[0])
+            winetest.click(x + w // 2, y + h // 2, button=3)
+        time.sleep(1.5)
+        after = set(winetest.find_windows(name=""))
+        check("right-click shows no menu window", after <= before, f"new windows {after - before}")
+        (work / "flag_right_clicked").write_text("1")
+        code = proc.wait(timeout=300)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+        server.shutdown()
+
+    lines = read_reports(report)
+    pages = page_reports(lines)
+    print("\n".join(lines[-15:]))
+    check("host exits 0", code == 0, code)
+    check("LoadURL before the browser exists", "load_url browser_exists 0" in events(lines, "load_url")
+          and "/main.html" in Handler.requested, events(lines, "load_url"))
+    check("load end with 200", "load_end 200" in events(lines, "load_end"), events(lines, "load_end"))
+    check("native function registered once", len(events(lines, "registered")) == 1)
+    check("call before registration: no such function",
+          pages.get("missing_first") == "Function does not exist.", pages.get("missing_first"))
+    check("page call gets JSON reply", pages.get("echo") == {"err": False, "value": {"echo": "hello"}},
+          pages.get("echo"))
+    check("missing function", pages.get("missing") == {
+        "err": True, "value": {"message": "Function does not exist."}}, pages.get("missing"))
+    check("invalid arguments", pages.get("invalid") == ["Invalid arguments."] * 3, pages.get("invalid"))
+    check("duplicate registration refused",
+          pages.get("register") == [None, "Failed to register function."], pages.get("register"))
+    check("native call of a page function", pages.get("call_page") == {"sum": 42}
+          and "page_result {\"sum\":42}" in events(lines, "page_result"), pages.get("call_page"))
+    d = pages.get("dialogs") or {}
+    check("dialogs suppressed, page goes on", d.get("confirm") is False and d.get("prompt") is None,
+          d)
+    q = pages.get("quota") or []
+    check("quota 20 MiB granted, 20 MiB + 1 refused",
+          len(q) == 2 and q[0] == 20971520 and q[1] != 20971521, q)
+    g = pages.get("geometry") or []
+    if len(g) == 4:
+        g0, g1, g2, g3 = g
+        for name, geo in (("initial", g0), ("resized", g1), ("shown again", g3)):
+            check(f"browser window covers the control ({name})",
+                  (geo["x"], geo["y"], geo["w"], geo["h"]) == (geo["cx"], geo["cy"], geo["cw"], geo["ch"])
+                  and geo["w"] > 0, geo)
+        check("control follows the window", g1["cw"] == g0["cw"] + 100 and g1["ch"] == g0["ch"] + 100,
+              (g0, g1))
+        check("hidden control: browser window 0 x 0, not hidden",
+              g2["w"] == 0 and g2["h"] == 0 and g2["visible"], g2)
+    else:
+        check("geometry steps", False, g)
+    dv = pages.get("devtools") or []
+    check("dev tools open as a 900 x 700 top-level window and close",
+          len(dv) == 2 and dv[0] == {"found": True, "w": 900, "h": 700, "top_level": True}
+          and dv[1]["found"] is False and events(lines, "devtools") == ["devtools 1", "devtools 0"],
+          (dv, events(lines, "devtools")))
+    m = pages.get("many_calls") or {}
+    check("10 000 sequential calls, nothing left pending",
+          m.get("calls") == 10000 and m.get("pending_native") == 0, m)
+    check("window.open: no window, dropped by the hook", pages.get("window_open") is True
+          and any(e.endswith("/popup-drop.html drop") for e in events(lines, "popup"))
+          and "/popup-drop.html" not in Handler.requested, events(lines, "popup"))
+    check("target=_blank loads in place when the hook says so",
+          any("inplace=1" in e and e.endswith(" load") for e in events(lines, "popup"))
+          and "/pending.html" in Handler.requested, events(lines, "popup"))
+    check("right-click reached the page", (pages.get("contextmenu_events") or 0) >= 1,
+          pages.get("contextmenu_events"))
+    a = pages.get("after_reload") or {}
+    check("reload drops pending callbacks; late results ignored",
+          a == {"released": 3, "echo": "after"} and "stale" not in pages, a)
+    before_mute = pages.get("audio_before_mute") or []
+    muted = pages.get("audio_muted") or []
+    unmuted = pages.get("audio_unmuted") or []
+    check("audio plays before the mute", len(before_mute) == 2 and all(s["audible"] for s in before_mute),
+          before_mute)
+    check("muted: every source silent, also ones started after the mute",
+          len(muted) == 5 and not any(s["audible"] for s in muted), muted)
+    check("unmuted: every source plays again", len(unmuted) == 5 and all(s["audible"] for s in unmuted),
+          unmuted)
+    check("renderer killed: termination reported, host goes on",
+          events(lines, "render_terminated") and pages.get("alive_after_kill") is True,
+          events(lines, "render_terminated"))
+    check("closing ends the loop with no browser left", "loop_ended count 0" in events(lines, "loop_ended")
+          and events(lines, "shutdown_done"), events(lines, "loop_ended"))
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
