@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""The main job: installs the game with the real installer under Wine against
+the loopback demo sites and log service, and leaves the client showing its
+login page. Run through scripts/demo.sh, which sets up and builds first.
+
+Everything lives in $ORVEL_BUILD/demo: the prefix, the sites' request log,
+the reports the log service received and the screenshots.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[1]
+BUILD = Path(os.environ.get("ORVEL_BUILD", ROOT / "build"))
+os.environ.setdefault("ORVEL_BUILD_DIR", str(BUILD / "win64"))
+sys.path[:0] = [str(ROOT / "tests" / "lib"), str(ROOT / "tests" / "fixtures"),
+                str(ROOT / "tests" / "client")]
+import winetest  # noqa: E402
+import demo_sites  # noqa: E402
+from log_service import Running as LogService  # noqa: E402
+from session import DemoSites, SAFE_ENV  # noqa: E402
+
+DEMO = BUILD / "demo"
+SHOTS = DEMO / "screenshots"
+SETUP = BUILD / "win32" / "installer" / "orvelsetup.exe"
+INSTALLER_NAME = "zc10001_brsv2.exe"  # uid 10001 once the "zc" is dropped, suid brsv2
+LOG_HOST = "127.0.0.5"
+LIFETIME = 3600  # the servers end by themselves after an hour without requests
+
+
+def say(text):
+    print(f"demo: {text}", flush=True)
+
+
+def display_ready():
+    if os.environ.get("DISPLAY") and subprocess.run(
+            ["xdpyinfo"], capture_output=True).returncode == 0:
+        say(f"using the current display {os.environ['DISPLAY']}")
+        return None
+    out = subprocess.run(["bash", "-c", f'source "{ROOT}/scripts/xvfb.sh"; '
+                          f'start_xvfb "{DEMO}/xvfb.log" >&2; echo "$DISPLAY $XVFB_PID"'],
+                         capture_output=True, text=True, check=True).stdout.split()
+    os.environ["DISPLAY"] = out[0]
+    (DEMO / "xvfb.pid").write_text(out[1])
+    say(f"no display: started Xvfb on {out[0]}")
+    return out[0]
+
+
+def make_prefix():
+    env = dict(os.environ, ORVEL_SCRATCH=str(DEMO))
+    subprocess.run([str(ROOT / "scripts" / "wine-prefix.sh")], env=env, check=True)
+    for key, value in (("WINEPREFIX", DEMO / "prefix"), ("HOME", DEMO / "home")):
+        os.environ[key] = str(value)
+    os.environ["WINEDEBUG"] = "-all"
+    os.environ["WINEDLLOVERRIDES"] = "winemenubuilder.exe=d;winedbg.exe=d" + SAFE_ENV[
+        "WINEDLLOVERRIDES"].split("winedbg.exe=d", 1)[-1]
+    return winetest.Prefix.current()
+
+
+def register_recorder(prefix):
+    # Pages hand addresses to the system browser; here that is a recorder,
+    # so nothing leaves the demo for the host's browser.
+    recorder_dir = prefix.c_drive() / "recorder"
+    recorder_dir.mkdir(exist_ok=True)
+    shutil.copy(BUILD / "win64" / "tests" / "client" / "browser_recorder.exe",
+                recorder_dir / "browser.exe")
+    command = f'"{prefix.winpath(recorder_dir / "browser.exe")}" "%1"'
+    for root in ("HKLM", "HKCU"):
+        for scheme in ("http", "https"):
+            prefix.run_wine(["reg", "add", f"{root}\\Software\\Classes\\{scheme}\\shell\\open\\command",
+                             "/ve", "/d", command, "/f"])
+    return recorder_dir / "browser.exe.log"
+
+
+def report_install(prefix, reports):
+    folder = prefix.appdata() / "gamenest" / "brsvgw2"
+    say(f"installed into {folder}")
+    for entry in sorted(folder.iterdir()):
+        kind = "folder" if entry.is_dir() else f"{entry.stat().st_size} bytes"
+        say(f"  {entry.name:24} {kind}")
+    config = folder / "config.ini"
+    if config.exists():
+        say("config.ini: " + " ".join(config.read_text("cp1252").split()))
+    key = r"HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\brsvgw2"
+    say("uninstall entry:")
+    for line in prefix.reg_query(key).splitlines()[1:]:
+        if line.strip():
+            say("  " + line.strip())
+    for link in sorted(list((prefix.user_dir() / "Desktop").glob("*.lnk")) +
+                       list(prefix.appdata().glob("Microsoft/Windows/Start Menu/Programs/**/*.lnk"))):
+        say(f"  shortcut {link.relative_to(prefix.c_drive())}")
+    lines = [json.loads(l) for l in reports.read_text().splitlines()] if reports.exists() else []
+    valid = sum(1 for r in lines if r.get("signature_valid"))
+    say(f"log service received {len(lines)} report(s), {valid} with a valid signature")
+
+
+def wait_window(prefix, cls, timeout=120):
+    return winetest.wait_for(lambda: winetest.find_win32(cls, visible=True, prefix=prefix),
+                             timeout, interval=0.5, what=f"visible {cls} window")[0]
+
+
+def main():
+    if not SETUP.exists():
+        sys.exit(f"error: {SETUP} missing: run scripts/build.sh first")
+    subprocess.run([str(ROOT / "scripts" / "demo.sh"), "stop"], check=False)
+    shutil.rmtree(DEMO, ignore_errors=True)
+    SHOTS.mkdir(parents=True)
+    display_ready()
+    prefix = make_prefix()
+    recorded = register_recorder(prefix)
+
+    sites = DemoSites(DEMO, "file:///C:/windows/system32/calc.exe", idle_timeout=LIFETIME)
+    (DEMO / "sites.pid").write_text(str(sites.proc.pid))
+    (DEMO / "log").mkdir()
+    log = LogService(DEMO / "log", host=LOG_HOST, port=80, idle_timeout=LIFETIME,
+                     max_lifetime=LIFETIME * 4)
+    log.__enter__()
+    reports = Path(log.records_path)
+    (DEMO / "log_service.pid").write_text(str(log.process.pid))
+
+    downloads = prefix.user_dir() / "Downloads"
+    downloads.mkdir(exist_ok=True)
+    shutil.copy(SETUP, downloads / INSTALLER_NAME)
+    say(f"running the installer {INSTALLER_NAME} (the package installer shows its progress)")
+    started = time.monotonic()
+    prefix.run_wine([prefix.winpath(downloads / INSTALLER_NAME)], timeout=900, check=False,
+                    env=prefix.env(**SAFE_ENV))
+    say(f"installer finished in {time.monotonic() - started:.1f} s")
+    report_install(prefix, reports)
+
+    login = wait_window(prefix, "Game_login")
+    sites.wait_path("portal", lambda p: p.startswith(demo_sites.ACCESS_PATH), "access page", 60)
+    time.sleep(1)  # let the page paint before the picture
+    winetest.screenshot(SHOTS / "start-and-login.png")
+    say(f"the login page shows in the start window ({SHOTS / 'start-and-login.png'})")
+
+    # Enter the game once for its picture, then come back to the login page.
+    x, y = demo_sites.center("portal", "login")
+    winetest.click(login["rect"][0] + x, login["rect"][1] + y)
+    game = wait_window(prefix, "Game_client", 60)
+    time.sleep(2)
+    winetest.screenshot(SHOTS / "game.png")
+    say(f"the game window ({SHOTS / 'game.png'})")
+    winetest.wininfo("close", str(game["hwnd"]), prefix=prefix)
+    wait_window(prefix, "Game_login", 60)
+    say("back at the login page")
+    if recorded.exists():
+        say("handed to the system browser: " + ", ".join(recorded.read_text().split()))
+    say(f"the client keeps running on display {os.environ['DISPLAY']}; "
+        "stop everything with: scripts/demo.sh stop")
+
+
+if __name__ == "__main__":
+    main()
