@@ -100,7 +100,8 @@ class BrowserHandler : public cef::RefCountedObject, public base::SupportWeakCal
 
   struct SameBrowser {
     bool operator()(const BrowserRef& a, const BrowserRef& b) const {
-      return a && b && a->is_same(a.get(), b.get()) != 0;
+      // The engine takes over a reference of the browser compared with.
+      return a && b && a->is_same(a.get(), b.Share()) != 0;
     }
   };
 

@@ -83,6 +83,11 @@ void Evaluate(cef_v8context_t* context, const cef::String& code) {
   cef::Ref<cef_v8exception_t>::Adopt(exception);
 }
 
+// The engine takes over a reference of the object compared with.
+bool SameContext(cef_v8context_t* a, cef_v8context_t* b) {
+  return a->is_same(a, V8Context::Retain(b).Detach()) != 0;
+}
+
 }  // namespace
 
 // ---- Render process ---------------------------------------------------------
@@ -165,7 +170,7 @@ void CefJSBridge::RemoveCallbacksOfFrame(cef_frame_t* frame, cef_v8context_t* co
   (void)frame;  // the context released is the frame's
   if (!context) return;
   page_callbacks_.RemoveIf([context](int32_t, const PendingPageCall& call) {
-    return call.context->is_same(call.context.get(), context) != 0;
+    return SameContext(call.context.get(), context);
   });
 }
 
@@ -173,7 +178,7 @@ void CefJSBridge::UnregisterJSFunctionsOfFrame(cef_frame_t* frame, cef_v8context
   if (!frame || !context) return;
   const int64_t frame_id = frame->get_identifier(frame);
   page_functions_.RemoveIf([&](const FunctionKey& key, const PageFunction& fn) {
-    return key.owner == frame_id && fn.context->is_same(fn.context.get(), context) != 0;
+    return key.owner == frame_id && SameContext(fn.context.get(), context);
   });
 }
 

@@ -206,12 +206,18 @@ class HostThread : public base::FrameworkThread {
       ReplyGeometryLater(reply);
     } else if (op == "devtools_open") {
       control_->OpenDevToolsWindow(nullptr);
-      reply(false,
-            std::string("{\"open\":") + (control_->IsDevToolsWindowOpen() ? "true}" : "false}"));
+      ReplyWhen([] { return FindWindowW(nullptr, L"cef_devtools") != nullptr; }, DevToolsWindow,
+                reply);
     } else if (op == "devtools_close") {
       control_->CloseDevToolsWindow();
-      reply(false,
-            std::string("{\"open\":") + (control_->IsDevToolsWindowOpen() ? "true}" : "false}"));
+      ReplyWhen([] { return FindWindowW(nullptr, L"cef_devtools") == nullptr; }, DevToolsWindow,
+                reply);
+    } else if (op == "wait_flag") {
+      // A file the test writes next to the host once it has looked.
+      const std::wstring flag = client::ProgramFolder(ModulePath()) + L"flag_" +
+                                cef::Utf16ToWide(cef::Utf8ToUtf16(JsonField(params, "name")));
+      ReplyWhen([flag] { return GetFileAttributesW(flag.c_str()) != INVALID_FILE_ATTRIBUTES; },
+                [] { return std::string("{}"); }, reply, 600);
     } else if (op == "mute" || op == "unmute") {
       control_->SetAudioMuted(op == "mute");
       reply(false, "{}");
