@@ -1,8 +1,8 @@
 // TEST ONLY, never packaged for users: stands in for the client in the
 // installer's tests. Each start appends "start <working folder>" to
 // stand_in_client.log beside the program, then it stays until a file
-// stand_in_client.stop appears there (or two minutes pass), so tests can
-// see that a client is running.
+// stand_in_client.stop appears there (or ten minutes pass), so tests can
+// see that a client is running; "end" is appended as it ends.
 #include <windows.h>
 
 #include <string>
@@ -36,9 +36,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   GetCurrentDirectoryW(MAX_PATH * 4, cwd);
   AppendUtf8(folder + L"stand_in_client.log", std::wstring(L"start ") + cwd + L"\n");
   const std::wstring stop = folder + L"stand_in_client.stop";
-  for (int i = 0; i < 1200; ++i) {
+  for (int i = 0; i < 6000; ++i) {
     if (GetFileAttributesW(stop.c_str()) != INVALID_FILE_ATTRIBUTES) break;
     Sleep(100);
   }
+  AppendUtf8(folder + L"stand_in_client.log", L"end\n");
   return 0;
 }

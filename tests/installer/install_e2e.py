@@ -1,0 +1,382 @@
+"""Black-box tests of orvelsetup and unists under Wine, each in a fresh prefix.
+
+Most scenarios run the test build of the installer, whose package carries
+the stand-in client (tests/installer/stand_in_client.cpp) instead of the
+66 MB engine, and whose taskbar pin request is recorded instead of issued:
+under Wine the shell's "taskbarpin" verb can start the program instead of
+pinning it. One scenario installs the real package.
+
+Run one scenario: python3 install_e2e.py InstallFlow.test_first_install_reinstall_uninstall
+"""
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+import xml.etree.ElementTree as ET
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "fixtures"))
+import winetest  # noqa: E402
+from log_service import Running  # noqa: E402
+
+BUILD = Path(os.environ.get("ORVEL_BUILD_DIR", winetest.ROOT / "build" / "win32"))
+TESTS = BUILD / "tests" / "installer"
+STAND_IN_SETUP = TESTS / "orvelsetup_stand_in.exe"
+REAL_SETUP = BUILD / "installer" / "orvelsetup.exe"
+LOG_HOST = "127.0.0.5"  # the test builds' log service host, port 80
+UNINSTALL_KEY = r"HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\brsvgw2"
+UNINSTALLER_LINK = "\u5378\u8f7dBrisvane.lnk"
+
+
+def settings_text(uid, filename):
+    """config.ini as the profile service creates it: ANSI, CRLF, in write order."""
+    keys = [("key", ""), ("uid", uid), ("start", "0"), ("gid", "435"), ("Install", ""),
+            ("DName", ""), ("hotkey", "121"), ("hotName", "F10"), ("filename", filename)]
+    return "[brsv2]\r\n" + "".join(f"{k}={v}\r\n" for k, v in keys)
+
+
+def read_ini(path):
+    """{section: {key: value}} of a profile file, keys in file order."""
+    sections, current = {}, None
+    for line in path.read_bytes().decode("cp1252").splitlines():
+        line = line.strip()
+        if line.startswith("[") and line.endswith("]"):
+            current = sections.setdefault(line[1:-1], {})
+        elif "=" in line and current is not None:
+            k, v = line.split("=", 1)
+            current[k.strip()] = v.strip()
+    return sections
+
+
+def reg_values(prefix, key):
+    """{name: (type, data)} from `wine reg query`."""
+    values = {}
+    for line in prefix.reg_query(key).splitlines():
+        parts = line.strip().split("    ")
+        if len(parts) == 3 and parts[1].startswith("REG_"):
+            values[parts[0]] = (parts[1], parts[2])
+    return values
+
+
+def unist_items(path):
+    root = ET.fromstring(path.read_bytes())
+    assert root.tag == "unist", root.tag
+    return [(n.find("Name").text, int(n.find("Type").text)) for n in root.findall("Node")]
+
+
+def files_under(folder):
+    return sorted(str(p.relative_to(folder)) for p in Path(folder).rglob("*") if p.is_file())
+
+
+class Scenario:
+    """One fresh prefix with the installer copied into a downloads folder."""
+
+    def __init__(self, test, version, setup=STAND_IN_SETUP):
+        self.test = test
+        self.p = winetest.Prefix.fresh(version)
+        test.addCleanup(self.p.close)
+        self.setup = setup
+        self.user = self.p.user_dir().name
+        self.downloads = self.p.c_drive() / "dl"
+        self.downloads.mkdir()
+        self.set_appdata(self.p.appdata())
+        # The start menu stays where it is when the application-data folder moves.
+        self.start_menu = self.appdata / "Microsoft" / "Windows" / "Start Menu"
+        self.start_menu_win = self.appdata_win + "\\Microsoft\\Windows\\Start Menu"
+
+    def set_appdata(self, unix_folder):
+        self.appdata = Path(unix_folder)
+        self.appdata.mkdir(parents=True, exist_ok=True)
+        self.appdata_win = self.p.winpath(self.appdata)
+        self.install = self.appdata / "gamenest" / "brsvgw2"
+        self.install_win = self.appdata_win + "\\gamenest\\brsvgw2\\"
+
+    def redirect_appdata(self, unix_folder):
+        """Points the shell's roaming application-data folder elsewhere."""
+        self.set_appdata(unix_folder)
+        for key in (r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders",
+                    r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"):
+            self.p.run_wine(["reg", "add", key, "/v", "AppData", "/t", "REG_SZ", "/d",
+                             self.appdata_win, "/f"])
+        self.p.wait_idle()
+
+    def run_installer(self, name, timeout=400):
+        """Runs the installer under this file name; returns its exit code."""
+        exe = self.downloads / name
+        shutil.copyfile(self.setup, exe)
+        return self.run_detached([f"C:\\dl\\{name}"], timeout)
+
+    def run_uninstaller(self, *args):
+        return self.run_detached([self.p.winpath(self.install / "unists.exe"), *args], 120)
+
+    def run_detached(self, args, timeout):
+        """Runs a program and waits for it alone: what it starts (the client)
+        inherits no pipe of ours, which would hold the wait until it ends."""
+        r = subprocess.run(["wine", *map(str, args)], env=self.p.env(), timeout=timeout,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+        return r.returncode
+
+    def programs(self):
+        return self.start_menu / "Programs"
+
+    def desktop(self):
+        return self.p.user_dir() / "Desktop"
+
+    def programs_win(self):
+        return self.start_menu_win + "\\Programs"
+
+    def desktop_win(self):
+        return f"C:\\users\\{self.user}\\Desktop"
+
+    def links(self, *unix_paths):
+        """(target, working folder, arguments) of each shortcut file."""
+        r = self.p.run_wine([TESTS / "link_info.exe", *map(self.p.winpath, unix_paths)])
+        return [tuple(line.split("\t")) for line in r.stdout.decode("utf-8").splitlines()]
+
+    def client_log(self):
+        log = self.install / "stand_in_client.log"
+        return log.read_text("utf-8").splitlines() if log.exists() else []
+
+    def client_starts(self):
+        return [line for line in self.client_log() if line.startswith("start ")]
+
+    def stop_client(self, remove_its_files=False):
+        """Ends the stand-in client; its own files can go with it."""
+        (self.install / "stand_in_client.stop").touch()
+        winetest.wait_for(lambda: "end" in self.client_log(), what="the client's end")
+        if remove_its_files:
+            for name in ("stand_in_client.log", "stand_in_client.stop"):
+                (self.install / name).unlink()
+
+    def pin_requests(self):
+        # %TEMP% is C:\users\<user>\Temp under Wine 8, AppData\Local\Temp on Windows.
+        for temp in (self.p.user_dir() / "Temp", self.p.user_dir() / "AppData" / "Local" / "Temp"):
+            log = temp / "orvel_taskbar_pin_requests.txt"
+            if log.exists():
+                return log.read_bytes().decode("utf-16-le").splitlines()
+        return []
+
+    def expected_items(self, uid, pinned):
+        """The uninstall list of one installation, in its fixed order."""
+        group = self.programs_win() + "\\Brisvane"
+        inner = group + "\\Brisvane"
+        items = [("Brisvane.lnk", 6)] if pinned else []
+        items += [(inner + "\\Brisvane.lnk", 3), (inner, 4), (group, 4),
+                  (self.desktop_win() + "\\Brisvane.lnk", 3),
+                  (inner + "\\" + UNINSTALLER_LINK, 3), (inner, 4), (group, 4),
+                  ("brsvgw2", 9), (self.install_win + "orvelbrsvgw.exe", 3),
+                  (self.install_win + "config.ini", 3), (self.install_win + "unist", 4),
+                  (self.install_win + "cef", 4), (self.install_win + "resources", 4),
+                  (self.install_win + "cef_temp", 4), ("Brisvane", 5), ("brsv2", 7)]
+        if uid:
+            items.append((uid, 8))
+        return items + [("brsvgw2", 10)]
+
+    def check_reports(self, service, steps, reported_uid):
+        records = service.records()
+        reports = [r["report"] for r in records]
+        self.test.assertEqual([r["fields"][2] for r in reports], steps, records)
+        for r in reports:
+            self.test.assertTrue(r["signature_valid"], r)
+            self.test.assertTrue(r["fields_ok"], r)
+            self.test.assertEqual(r["fields"][:2], ["brsv2", reported_uid])
+            self.test.assertEqual(r["fields"][3:8], ["159372", "", "", "", ""])
+
+
+STAND_IN_FILES = ["cef/locales/en-US.pak", "cef/stand_in_engine.txt", "config.ini",
+                  "orvelbrsvgw.exe", "resources/themes/default/global.xml", "unist/unist.xml",
+                  "unists.exe"]
+
+
+@unittest.skipUnless(STAND_IN_SETUP.exists(), f"{STAND_IN_SETUP} not built")
+class InstallFlow(unittest.TestCase):
+
+    def test_first_install_reinstall_uninstall(self):
+        """Windows 10: a first install, a re-install over a running client
+        with a silent log service, a refused and then a silent uninstall."""
+        s = Scenario(self, "win10")
+        with Running(s.downloads, host=LOG_HOST, port=80) as service:
+            self.assertEqual(s.run_installer("zc12345_brsv2.exe"), 0)
+            winetest.wait_for(s.client_starts, what="the client's start")
+            s.check_reports(service, ["1", "2", "3"], "12345")
+
+        self.assertEqual(files_under(s.install), sorted(STAND_IN_FILES + ["stand_in_client.log"]))
+        # The program created this file itself, so its bytes are its writes in order.
+        self.assertEqual((s.install / "config.ini").read_bytes(),
+                         settings_text("zc12345", "brsv2").encode("cp1252"))
+        self.assertEqual(s.client_starts(), ["start " + s.install_win.rstrip("\\")])
+        values = reg_values(s.p, UNINSTALL_KEY)
+        self.assertEqual(values, {
+            "DisplayName": ("REG_SZ", "Brisvane"),
+            "UninstallString": ("REG_SZ", f'"{s.install_win}unists.exe"'),
+            "DisplayIcon": ("REG_SZ", s.install_win + "orvelbrsvgw.exe"),
+            "URLInfoAbout": ("REG_SZ", "http://127.0.0.2/"),
+            "Publisher": ("REG_SZ", "Tarnwick"),
+            "DisplayVersion": ("REG_SZ", "1.1.5.1"),
+        })
+        inner = s.programs() / "Brisvane" / "Brisvane"
+        self.assertEqual(sorted(p.name for p in inner.iterdir()), ["Brisvane.lnk", UNINSTALLER_LINK])
+        client, uninstaller = s.install_win + "orvelbrsvgw.exe", s.install_win + "unists.exe"
+        self.assertEqual(s.links(inner / "Brisvane.lnk", inner / UNINSTALLER_LINK,
+                                 s.desktop() / "Brisvane.lnk"),
+                         [(client, "", ""), (uninstaller, "", ""), (client, "", "")])
+        self.assertEqual(unist_items(s.install / "unist" / "unist.xml"),
+                         s.expected_items("zc12345", pinned=False))
+        self.assertEqual(s.pin_requests(), [])  # 6.2 is not Windows 7
+
+        # Re-install while the client runs, under a browser's duplicate name.
+        ini = s.install / "config.ini"
+        ini.write_bytes(ini.read_bytes() + b"player=kept\r\n[other]\r\nx=1\r\n")
+        with Running(s.downloads, host=LOG_HOST, port=80, reply="silent") as service:
+            self.assertEqual(s.run_installer("abc123_brsv2 (1).exe"), 0)
+            s.check_reports(service, ["1", "2"], "abc123")
+        settings = read_ini(ini)
+        self.assertEqual(settings["other"], {"x": "1"})
+        self.assertEqual(settings["brsv2"]["player"], "kept")
+        self.assertEqual({k: settings["brsv2"][k] for k in ("uid", "filename", "gid", "hotName")},
+                         {"uid": "abc123", "filename": "brsv2", "gid": "435", "hotName": "F10"})
+        self.assertEqual(len(s.client_starts()), 1)  # no second client
+        self.assertFalse((s.install / "devurevuveZE.exe").exists())
+        self.assertEqual(unist_items(s.install / "unist" / "unist.xml"),
+                         s.expected_items("abc123", pinned=False))
+
+        # The uninstaller refuses while the client runs and touches nothing.
+        self.assertEqual(s.run_uninstaller("/S"), 2)
+        self.assertEqual(files_under(s.install), sorted(STAND_IN_FILES + ["stand_in_client.log"]))
+
+        # Things that are not the installation's, and a list that names more.
+        planted = {
+            "in the install folder": s.install / "saved_game.dat",
+            "in the start-menu group": s.programs() / "Brisvane" / "notes.txt",
+            "on the desktop": s.desktop() / "mine.txt",
+            "outside every place": s.p.c_drive() / "outside" / "victim.txt",
+            "in a listed-outside folder": s.p.c_drive() / "outside" / "tree" / "leaf.txt",
+        }
+        for path in planted.values():
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text("keep me")
+        listed = s.install / "unist" / "unist.xml"
+        hostile = "".join(f"<Node><Name>{name}</Name><Type>{t}</Type></Node>" for name, t in [
+            ("C:\\outside\\victim.txt", 3), ("C:\\outside\\tree", 4),
+            (s.install_win + "..\\..\\..\\..\\..\\..\\outside\\victim.txt", 3),
+            (s.desktop_win(), 4), ("..\\..\\outside", 10)])
+        listed.write_text(listed.read_text("utf-8").replace("</unist>", hostile + "</unist>"),
+                          "utf-8")
+
+        s.stop_client()
+        winetest.wait_for(lambda: s.run_uninstaller("/S") != 2, timeout=60,
+                          what="the uninstaller once the client has ended")
+        # The running uninstaller is removed just after it has ended.
+        winetest.wait_for(lambda: not (s.install / "unists.exe").exists(), timeout=60,
+                          what="the uninstaller's removal of itself")
+        self.assertEqual(files_under(s.install),  # what is not listed stays
+                         ["saved_game.dat", "stand_in_client.log", "stand_in_client.stop"])
+        self.assertFalse((s.programs() / "Brisvane" / "Brisvane").exists())
+        self.assertFalse((s.desktop() / "Brisvane.lnk").exists())
+        self.assertEqual(reg_values(s.p, UNINSTALL_KEY), {})
+        for where, path in planted.items():
+            self.assertEqual(path.read_text(), "keep me", where)
+
+    def test_windows7_pin_and_folder_with_space_and_ampersand(self):
+        """Windows 7: the pin, an install folder with " " and "&" in it, an
+        installer name without a user id, a log service answering 404."""
+        s = Scenario(self, "win7")
+        s.redirect_appdata(s.p.user_dir() / "App Data & More")
+        with Running(s.downloads, host=LOG_HOST, port=80, reply="404") as service:
+            self.assertEqual(s.run_installer("_x.exe"), 0)
+            winetest.wait_for(s.client_starts, what="the client's start")
+            s.check_reports(service, ["1", "2", "3"], "")
+
+        # The package installer got "/D=" with spaces and honoured it.
+        self.assertEqual(files_under(s.install),
+                         sorted(STAND_IN_FILES + ["Brisvane.lnk", "stand_in_client.log"]))
+        self.assertEqual((s.install / "config.ini").read_bytes(),
+                         settings_text("", "x").encode("cp1252"))
+        client = s.install_win + "orvelbrsvgw.exe"
+        self.assertEqual(s.links(s.install / "Brisvane.lnk"),
+                         [(client, s.install_win.rstrip("\\"), "")])
+        self.assertEqual(s.pin_requests(), [s.install_win + "Brisvane.lnk"])
+        listed = s.install / "unist" / "unist.xml"
+        self.assertEqual(unist_items(listed), s.expected_items("", pinned=True))
+        self.assertIn(b"App Data &amp; More", listed.read_bytes())
+        self.assertNotIn(b"& More", listed.read_bytes())
+
+        s.stop_client(remove_its_files=True)
+        winetest.wait_for(lambda: s.run_uninstaller("/S") != 2, timeout=60,
+                          what="the uninstaller once the client has ended")
+        # Nothing else is there: the install folder itself goes, once the
+        # uninstaller has removed itself.
+        winetest.wait_for(lambda: not s.install.exists(), timeout=60,
+                          what="the install folder's removal")
+        self.assertTrue(s.install.parent.exists())  # "gamenest" is not listed
+        self.assertFalse((s.programs() / "Brisvane").exists())
+        self.assertFalse((s.desktop() / "Brisvane.lnk").exists())
+        self.assertEqual(reg_values(s.p, UNINSTALL_KEY), {})
+
+    def test_names_running_package_installer_and_faulty_log_service(self):
+        """Windows 10: while a program named like the package installer runs,
+        the package is neither started nor deleted; then other names, with
+        the log service down and answering 404."""
+        s = Scenario(self, "win10")
+        other = s.p.c_drive() / "other"
+        other.mkdir()
+        shutil.copyfile(TESTS / "stand_in_client.exe", other / "devurevuveZE.exe")
+        busy = s.p.start_wine(["C:\\other\\devurevuveZE.exe"])
+        winetest.wait_for(lambda: (other / "stand_in_client.log").exists(),
+                          what="the program named like the package installer")
+        # No log service at all: the reports fail and change nothing.
+        self.assertEqual(s.run_installer("setup.exe"), 0)
+        self.assertEqual(files_under(s.install),
+                         ["config.ini", "devurevuveZE.exe", "unist/unist.xml", "unists.exe"])
+        self.assertEqual((s.install / "config.ini").read_bytes(),
+                         settings_text("setup", "").encode("cp1252"))
+        (other / "stand_in_client.stop").touch()
+        busy.wait(60)
+
+        cases = [("my.setup_x.exe", "my.setup", "x", ["1", "2", "3"]),  # still a first install
+                 ("a_b_c.exe", "a", "b_c", ["1", "2"])]
+        for name, uid, filename, steps in cases:
+            with self.subTest(name=name), Running(s.downloads, host=LOG_HOST, port=80,
+                                                  reply="404") as service:
+                self.assertEqual(s.run_installer(name), 0)
+                s.check_reports(service, steps, uid)
+                settings = read_ini(s.install / "config.ini")["brsv2"]
+                self.assertEqual((settings["uid"], settings["filename"]), (uid, filename))
+                self.assertEqual(unist_items(s.install / "unist" / "unist.xml"),
+                                 s.expected_items(uid, pinned=False))
+        self.assertFalse((s.install / "devurevuveZE.exe").exists())
+        self.assertEqual(len(s.client_starts()), 1)
+        s.stop_client()
+
+
+# The engine files the package carries, and nothing else of the engine's folder.
+ENGINE_FILES = sorted("cef/" + f for f in [
+    "cef.pak", "cef_100_percent.pak", "cef_200_percent.pak", "cef_extensions.pak",
+    "d3dcompiler_47.dll", "devtools_resources.pak", "icudtl.dat", "libEGL.dll",
+    "libGLESv2.dll", "libcef.dll", "locales/en-US.pak", "locales/zh-CN.pak",
+    "natives_blob.bin", "snapshot_blob.bin"])
+
+
+class RealPackage(unittest.TestCase):
+
+    def test_installs_the_client_with_its_engine(self):
+        self.assertTrue(REAL_SETUP.exists(),
+                        f"{REAL_SETUP} is not built: build win64 (the client) before win32")
+        s = Scenario(self, "win10", setup=REAL_SETUP)
+        with Running(s.downloads, host=LOG_HOST, port=80) as service:
+            self.assertEqual(s.run_installer("zc777_brsv2.exe", timeout=600), 0)
+            s.check_reports(service, ["1", "2", "3"], "777")
+        files = files_under(s.install)
+        self.assertEqual([f for f in files if f.startswith("cef/")], ENGINE_FILES)
+        self.assertIn("orvelbrsvgw.exe", files)
+        self.assertTrue(any(f.startswith("resources/") for f in files), files)
+        self.assertFalse({"devurevuveZE.exe", "MainWin.zip"} & set(files))
+        self.assertEqual(unist_items(s.install / "unist" / "unist.xml"),
+                         s.expected_items("777", pinned=False))
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
