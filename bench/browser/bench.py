@@ -1,0 +1,114 @@
+"""Page -> native -> page round trips through the bridge, against an echo
+of the same process messages answered at once on the engine thread (a call of
+a name nothing is registered under: render process -> browser process ->
+render process, without the hop to the UI thread and the native function).
+Both measured by the page with performance.now(), interleaved in blocks of
+100, in one run of the control test host. Runs inside scripts/harness.sh."""
+import http.server
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "lib"))
+import winetest  # noqa: E402
+
+TARGET = 1.5  # bridge / echo, medians
+CALLS = 1000
+
+PAGE = r"""<script>
+function call(name, arg) {
+  return new Promise(function (resolve) {
+    ClientWebInstance.call(name, arg, function (err, value) { resolve({err: err, value: value}); });
+  });
+}
+function cmd(o) { return call('HostCommand', o); }
+function ready() {
+  return cmd({op: 'geometry'}).then(function (r) {
+    if (!r.err) return;
+    return new Promise(function (res) { setTimeout(res, 100); }).then(ready);
+  });
+}
+var times = {bridge: [], echo: []};
+function timed(kind, name) {
+  var t = performance.now();
+  return call(name, 1).then(function () { times[kind].push(performance.now() - t); });
+}
+function block(i) {
+  if (i === 20) return Promise.resolve();
+  var kind = i % 2 ? 'echo' : 'bridge', name = i % 2 ? 'NoSuchFunction' : 'Echo', n = 0;
+  function next() {
+    if (n++ === 100) return block(i + 1);
+    return timed(kind, name).then(next);
+  }
+  return next();
+}
+ready().then(function () { return block(0); }).then(function () {
+  return cmd({op: 'report', key: 'times', value: times});
+}).then(function () { return cmd({op: 'close'}); });
+</script>"""
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        body = PAGE.encode()
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+def percentile(values, p):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(round(p / 100 * (len(ordered) - 1))))]
+
+
+def main():
+    exe = Path(sys.argv[1])
+    work = Path(tempfile.mkdtemp(prefix="bench-bridge-", dir=os.environ.get("ORVEL_SCRATCH")))
+    shutil.copy(exe, work / exe.name)
+    runtime = Path(os.environ.get("ORVEL_CACHE", Path.home() / ".cache/orvel")) / "cef-3.2454.1344"
+    (work / "cef").symlink_to(runtime)
+    report = work / "report.txt"
+    prefix = winetest.Prefix.current()
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    url = f"http://127.0.0.1:{server.server_address[1]}/bench.html"
+    env = prefix.env(ORVEL_HOST_REPORT=prefix.winpath(report))
+    subprocess.run(["wine", str(work / exe.name), f"--host-url={url}", "--disable-gpu"], env=env,
+                   cwd=work, timeout=600, capture_output=True)
+    server.shutdown()
+    times = None
+    for line in report.read_text(errors="replace").splitlines():
+        event = line.partition(" ")[2]
+        if event.startswith("page "):
+            record = json.loads(event[5:])
+            if record.get("key") == "times":
+                times = record["value"]
+    if not times or len(times["bridge"]) != CALLS or len(times["echo"]) != CALLS:
+        print("error: the page did not report its times")
+        return 2
+    b, e = times["bridge"], times["echo"]
+    bm, em = statistics.median(b), statistics.median(e)
+    b99, e99 = percentile(b, 99), percentile(e, 99)
+    print(f"bridge round trip: median {bm:.2f} ms, p99 {b99:.2f} ms ({CALLS} calls)")
+    print(f"engine-thread echo: median {em:.2f} ms, p99 {e99:.2f} ms ({CALLS} calls)")
+    # The page's clock ticks in whole milliseconds under Wine: the means are
+    # the finer comparison.
+    bmean, emean = statistics.fmean(b), statistics.fmean(e)
+    print(f"means: bridge {bmean:.3f} ms, echo {emean:.3f} ms, ratio {bmean / emean:.2f}")
+    print(f"ratio median {bm / em:.2f} (target <= {TARGET}), ratio p99 {b99 / e99:.2f}")
+    return 0 if bm / em <= TARGET else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
