@@ -136,6 +136,19 @@ class Scenario:
         r = self.p.run_wine([TESTS / "link_info.exe", *map(self.p.winpath, unix_paths)])
         return [tuple(line.split("\t")) for line in r.stdout.decode("utf-8").splitlines()]
 
+    def running_programs(self, exe_name):
+        """Command lines of this prefix's processes running `exe_name`."""
+        found = []
+        for proc in Path("/proc").iterdir():
+            try:
+                env = (proc / "environ").read_bytes().split(b"\0")
+                cmd = (proc / "cmdline").read_bytes().replace(b"\0", b" ").decode("utf-8", "replace")
+            except OSError:
+                continue
+            if f"WINEPREFIX={self.p.prefix}".encode() in env and exe_name.lower() in cmd.lower():
+                found.append(cmd)
+        return found
+
     def client_log(self):
         log = self.install / "stand_in_client.log"
         return log.read_text("utf-8").splitlines() if log.exists() else []
@@ -375,7 +388,10 @@ class RealPackage(unittest.TestCase):
         self.assertTrue(any(f.startswith("resources/") for f in files), files)
         self.assertFalse({"devurevuveZE.exe", "MainWin.zip"} & set(files))
         self.assertEqual(unist_items(s.install / "unist" / "unist.xml"),
-                         s.expected_items("777", pinned=False))
+                         s.expected_items("zc777", pinned=False))
+        # The real client was started from the install folder.
+        winetest.wait_for(lambda: s.running_programs("orvelbrsvgw.exe"), timeout=60,
+                          what="the client's process")
 
 
 if __name__ == "__main__":
