@@ -1,8 +1,15 @@
 #include "kit/comp/shadow_window.h"
 
 namespace comp {
+namespace {
+
+// Private: put the companion back behind its window.
+constexpr UINT kMsgRefollow = WM_APP + 0x3A2;
+
+}  // namespace
 
 void ShadowWindow::Follow(HWND target) {
+  target_ = target;
   HWND self = GetHWND();
   if (!self) return;
   if (!IsWindow(target) || !IsWindowVisible(target) || IsIconic(target)) {
@@ -15,9 +22,30 @@ void ShadowWindow::Follow(HWND target) {
   RECT rc;
   GetWindowRect(target, &rc);
   ui::UiRect band = ShadowInset();
+  // No owner z-order: moving the companion must not move the windows of its
+  // owner (among them its own window).
   SetWindowPos(self, target, rc.left - band.left, rc.top - band.top,
                rc.right - rc.left + band.left + band.right,
-               rc.bottom - rc.top + band.top + band.bottom, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+               rc.bottom - rc.top + band.top + band.bottom,
+               SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
+}
+
+LRESULT ShadowWindow::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == kMsgRefollow) {
+    refollow_pending_ = false;
+    if (target_ && GetWindow(target_, GW_HWNDNEXT) != GetHWND()) Follow(target_);
+    return 0;
+  }
+  LRESULT r = WindowImplBase::HandleMessage(msg, wparam, lparam);
+  // Something restacked the companion without its window knowing (the
+  // system, its own layered repaint): go back behind the window once the
+  // current change is over.
+  HWND self = GetHWND();
+  if (self && target_ && !refollow_pending_ && IsWindowVisible(self) &&
+      GetWindow(target_, GW_HWNDNEXT) != self) {
+    refollow_pending_ = PostMessageW(self, kMsgRefollow, 0, 0) != FALSE;
+  }
+  return r;
 }
 
 }  // namespace comp

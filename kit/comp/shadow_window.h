@@ -14,6 +14,13 @@ class ShadowWindow : public ui::WindowImplBase {
   // Puts the companion directly behind `target`, 14 pixels larger on every
   // side; hides it while `target` is hidden or minimised.
   void Follow(HWND target);
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  HWND target_ = nullptr;
+  bool refollow_pending_ = false;
 };
 
 }  // namespace comp

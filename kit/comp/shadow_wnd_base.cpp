@@ -3,6 +3,13 @@
 #include "kit/comp/shadow_window.h"
 
 namespace comp {
+namespace {
+
+// Private: place the companion again once the current window change is over
+// (a restacking in progress may still move this window after our handler).
+constexpr UINT kMsgPlaceShadow = WM_APP + 0x3A3;
+
+}  // namespace
 
 ShadowWndBase::ShadowWndBase() = default;
 
@@ -18,9 +25,9 @@ HWND ShadowWndBase::Create(HWND parent, const wchar_t* name, DWORD style, DWORD 
   HWND hwnd = WindowImplBase::Create(parent, name, style, ex_style, false, rc);
   if (!hwnd) return nullptr;
   auto* shadow = new ShadowWindow();
-  // Not owned by this window (owned windows always lie above their owner),
-  // but by the same owner, so it stays in this window's group.
-  HWND created = shadow->Create(GetWindow(hwnd, GW_OWNER), L"", WS_POPUP | WS_DISABLED,
+  // Owned by nobody: an owned window always lies above its owner, and the
+  // system restacks owned windows with their owner.
+  HWND created = shadow->Create(nullptr, L"", WS_POPUP | WS_DISABLED,
                                 WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE, true);
   if (!created) {
     delete shadow;  // its description is missing; the kit has reported it
@@ -46,8 +53,15 @@ LRESULT ShadowWndBase::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_SIZE: {
       LRESULT r = WindowImplBase::HandleMessage(msg, wparam, lparam);
       PlaceShadow();
+      if (!place_pending_ && hwnd_) {
+        place_pending_ = PostMessageW(hwnd_, kMsgPlaceShadow, 0, 0) != FALSE;
+      }
       return r;
     }
+    case kMsgPlaceShadow:
+      place_pending_ = false;
+      PlaceShadow();
+      return 0;
     case WM_DESTROY:
       if (shadow_) {
         HWND shadow = shadow_->GetHWND();
@@ -58,7 +72,15 @@ LRESULT ShadowWndBase::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
     default:
       break;
   }
-  return WindowImplBase::HandleMessage(msg, wparam, lparam);
+  LRESULT r = WindowImplBase::HandleMessage(msg, wparam, lparam);
+  // The system restacks windows on its own occasions (mouse input under
+  // Wine, for one) without telling us: put the companion back afterwards.
+  HWND shadow = GetShadowHWND();
+  if (shadow && hwnd_ && !place_pending_ && IsWindowVisible(shadow) &&
+      GetWindow(hwnd_, GW_HWNDNEXT) != shadow) {
+    place_pending_ = PostMessageW(hwnd_, kMsgPlaceShadow, 0, 0) != FALSE;
+  }
+  return r;
 }
 
 }  // namespace comp

@@ -28,6 +28,7 @@ class ShadowWndBase : public ui::WindowImplBase {
   void PlaceShadow();
 
   ShadowWindow* shadow_ = nullptr;
+  bool place_pending_ = false;
 };
 
 }  // namespace comp

@@ -122,9 +122,13 @@ HWND Window::Create(HWND parent, const wchar_t* name, DWORD style, DWORD ex_styl
   if (hwnd_ || !RegisterWindowClass()) return nullptr;
   if (layered) ex_style |= WS_EX_LAYERED;
   std::wstring class_name = GetWindowClassName();
+  in_create_ = true;
+  base::WeakFlag alive = GetWeakFlag();  // creation may end in self-deletion
   HWND hwnd = CreateWindowExW(ex_style, class_name.c_str(), name ? name : L"", style, rc.left,
                               rc.top, rc.GetWidth(), rc.GetHeight(), parent, nullptr,
                               GetModuleHandleW(nullptr), this);
+  if (alive.expired()) return nullptr;
+  in_create_ = false;
   if (!hwnd || !IsWindow(hwnd)) return nullptr;
   // The kit draws its own frame: drop the system caption.
   LONG_PTR s = GetWindowLongPtrW(hwnd, GWL_STYLE);
@@ -140,9 +144,12 @@ void Window::Close(UINT ret) {
 
 void Window::CenterWindow() {
   if (!hwnd_) return;
+  // Once maximised or minimised, the restored position is what moves.
+  const bool placed = !in_create_ && (IsZoomed(hwnd_) || IsIconic(hwnd_));
   WINDOWPLACEMENT wp = {sizeof(wp)};
   GetWindowPlacement(hwnd_, &wp);
   RECT rc = wp.rcNormalPosition;
+  if (!placed) GetWindowRect(hwnd_, &rc);
   RECT area;
   HWND owner = GetWindow(hwnd_, GW_OWNER);
   MONITORINFO mi = {sizeof(mi)};
@@ -156,7 +163,7 @@ void Window::CenterWindow() {
   // Keep the window on the monitor's work area.
   x = std::max<int>(mi.rcWork.left, std::min<int>(x, mi.rcWork.right - cx));
   y = std::max<int>(mi.rcWork.top, std::min<int>(y, mi.rcWork.bottom - cy));
-  if (IsZoomed(hwnd_) || IsIconic(hwnd_)) {
+  if (placed) {
     wp.rcNormalPosition = {x, y, x + cx, y + cy};
     SetWindowPlacement(hwnd_, &wp);
   } else {
@@ -213,7 +220,7 @@ void Window::SetInitSize(int cx, int cy) {
   UiRect inset = ShadowInset();
   cx += inset.left + inset.right;
   cy += inset.top + inset.bottom;
-  if (IsZoomed(hwnd_) || IsIconic(hwnd_)) {
+  if (!in_create_ && (IsZoomed(hwnd_) || IsIconic(hwnd_))) {
     WINDOWPLACEMENT wp = {sizeof(wp)};
     GetWindowPlacement(hwnd_, &wp);
     wp.rcNormalPosition.right = wp.rcNormalPosition.left + cx;

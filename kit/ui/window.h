@@ -138,6 +138,7 @@ class Window : public virtual base::SupportWeakCallback {
   bool needs_layout_ = true;
   bool mouse_tracking_ = false;
   bool layered_paint_pending_ = false;
+  bool in_create_ = false;  // inside CreateWindowEx: a WS_MAXIMIZE is not applied yet
   std::wstring shadow_image_;
   UiRect shadow_band_;
   std::wstring resource_path_;

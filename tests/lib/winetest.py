@@ -155,3 +155,36 @@ def click(x, y, button=1, double=False):
 def screenshot(path, window="root"):
     subprocess.run(["import", "-window", str(window), str(path)], check=True)
     return Path(path)
+
+
+# --- Win32 windows (tests/tools/wininfo) -------------------------------------
+
+WININFO = BUILD / "tests" / "tools" / "wininfo.exe"
+
+# WM_NCHITTEST answers.
+HTCLIENT, HTCAPTION = 1, 2
+HTLEFT, HTRIGHT, HTTOP, HTTOPLEFT, HTTOPRIGHT = 10, 11, 12, 13, 14
+HTBOTTOM, HTBOTTOMLEFT, HTBOTTOMRIGHT = 15, 16, 17
+
+
+def wininfo(*args, prefix=None, check=False):
+    """Runs the wininfo tool (find, children, info, hittest, close, syscommand,
+    command) in `prefix` (default: the harness's) and returns its JSON lines
+    as a list of dicts; [] when nothing matched."""
+    import json
+    p = prefix or Prefix.current()
+    r = p.run_wine([WININFO, *args], check=False, timeout=60)
+    if check and r.returncode != 0:
+        raise RuntimeError(f"wininfo {args}: exit {r.returncode} {r.stderr[-400:]!r}")
+    lines = r.stdout.decode("utf-8", "replace").splitlines()
+    return [json.loads(line) for line in lines if line.startswith("{")]
+
+
+def find_win32(class_name, text=None, visible=False, prefix=None):
+    """Top-level windows with this Win32 class (and window text)."""
+    args = ["find", "--class", class_name]
+    if text is not None:
+        args += ["--text", text]
+    if visible:
+        args.append("--visible")
+    return wininfo(*args, prefix=prefix)
