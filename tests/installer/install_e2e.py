@@ -111,6 +111,22 @@ class Scenario:
     def run_uninstaller(self, *args):
         return self.run_detached([self.p.winpath(self.install / "unists.exe"), *args], 120)
 
+    def answer_uninstaller(self, key):
+        """Starts the uninstaller without /S, answers its question with a key
+        press and returns its exit code."""
+        exe = self.p.winpath(self.install / "unists.exe")
+        proc = self.p.start_wine([exe], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        try:
+            wid = winetest.wait_for(lambda: winetest.find_windows(name="^Brisvane$"),
+                                    what="the uninstaller's question")[0]
+            winetest.xdotool("windowfocus", "--sync", wid)
+            winetest.xdotool("key", key)
+            return proc.wait(60)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+
     def run_detached(self, args, timeout):
         """Runs a program and waits for it alone: what it starts (the client)
         inherits no pipe of ours, which would hold the wait until it ends."""
@@ -243,6 +259,9 @@ class InstallFlow(unittest.TestCase):
         # Re-install while the client runs, under a browser's duplicate name.
         ini = s.install / "config.ini"
         ini.write_bytes(ini.read_bytes() + b"player=kept\r\n[other]\r\nx=1\r\n")
+        skin = s.install / "resources" / "themes" / "default" / "global.xml"
+        original_skin = skin.read_bytes()
+        skin.write_bytes(b"damaged")
         with Running(s.downloads, host=LOG_HOST, port=80, reply="silent") as service:
             self.assertEqual(s.run_installer("abc123_brsv2 (1).exe"), 0)
             s.check_reports(service, ["1", "2"], "abc123")
@@ -252,6 +271,12 @@ class InstallFlow(unittest.TestCase):
         self.assertEqual({k: settings["brsv2"][k] for k in ("uid", "filename", "gid", "hotName")},
                          {"uid": "abc123", "filename": "brsv2", "gid": "435", "hotName": "F10"})
         self.assertEqual(len(s.client_starts()), 1)  # no second client
+        # The package ran again: it replaced what was free and, as the running
+        # client's program is locked (Wine, like Windows, refuses to write a
+        # running image), it retried briefly, left that one and went on.
+        self.assertEqual(skin.read_bytes(), original_skin)
+        self.assertEqual((s.install / "orvelbrsvgw.exe").read_bytes(),
+                         (TESTS / "stand_in_client.exe").read_bytes())
         self.assertFalse((s.install / "devurevuveZE.exe").exists())
         self.assertEqual(unist_items(s.install / "unist" / "unist.xml"),
                          s.expected_items("abc123", pinned=False))
@@ -332,7 +357,8 @@ class InstallFlow(unittest.TestCase):
     def test_names_running_package_installer_and_faulty_log_service(self):
         """Windows 10: while a program named like the package installer runs,
         the package is neither started nor deleted; then other names, with
-        the log service down and answering 404."""
+        the log service down and answering 404; then the uninstaller's
+        question, answered "No" and "Yes"."""
         s = Scenario(self, "win10")
         other = s.p.c_drive() / "other"
         other.mkdir()
@@ -363,6 +389,15 @@ class InstallFlow(unittest.TestCase):
         self.assertFalse((s.install / "devurevuveZE.exe").exists())
         self.assertEqual(len(s.client_starts()), 1)
         s.stop_client()
+
+        # Without /S the uninstaller asks first; "No" leaves everything.
+        before = files_under(s.install)
+        self.assertEqual(s.answer_uninstaller("n"), 1)
+        self.assertEqual(files_under(s.install), before)
+        self.assertEqual(s.answer_uninstaller("y"), 0)
+        winetest.wait_for(lambda: not (s.install / "unists.exe").exists(), timeout=60,
+                          what="the uninstaller's removal of itself")
+        self.assertEqual(files_under(s.install), ["stand_in_client.log", "stand_in_client.stop"])
 
 
 # The engine files the package carries, and nothing else of the engine's folder.
