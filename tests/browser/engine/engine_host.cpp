@@ -6,7 +6,10 @@
 //   --host-devtools=<mode>     "open-close": open dev tools for the first
 //                              browser and close them before the browsers;
 //                              "leave-open": keep them open until the end
-//   --host-hold                keep the browsers open until the window closes
+//   --host-quit=direct         after the loads, end the UI loop at once with
+//                              the browsers (and dev tools) still open
+//   --host-close-delay=<ms>    wait this long after the loads before closing
+//                              (default 0, 1500 with dev tools)
 // Every step is reported through host_report.h.
 #include <windows.h>
 #include <shellapi.h>
@@ -50,6 +53,23 @@ std::string Env(const wchar_t* name) {
   return n < 8192 ? host::Utf8(std::wstring(value, n)) : std::string();
 }
 
+int VisibleWindowsOfProcess() {
+  struct Count {
+    DWORD pid;
+    int n;
+  } count{GetCurrentProcessId(), 0};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* c = reinterpret_cast<Count*>(data);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        if (pid == c->pid && IsWindowVisible(window)) ++c->n;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count.n;
+}
+
 cef_window_info_t PopupWindow(const std::wstring& name) {
   cef_window_info_t info{};
   info.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE;
@@ -70,7 +90,8 @@ class HostThread : public base::FrameworkThread {
     base::ThreadManager::RegisterThread(0);
     client_ = cef::New<host::HostClient>();
     devtools_ = SwitchValue(L"host-devtools", L"");
-    hold_ = SwitchValue(L"host-hold", L"") == L"1";
+    close_delay_ = std::stoi(SwitchValue(L"host-close-delay", devtools_.empty() ? L"0" : L"1500"));
+    quit_direct_ = SwitchValue(L"host-quit", L"") == L"direct";
     wanted_ = std::stoi(SwitchValue(L"host-browsers", L"1"));
     client_->on_load_end = [this](int, int) { OnLoadEnd(); };
     const cef::String url(cef::WideToUtf16(SwitchValue(L"host-url", L"about:blank")));
@@ -93,7 +114,7 @@ class HostThread : public base::FrameworkThread {
   }
 
   void OnLoadEnd() {
-    if (++loaded_ != wanted_ || hold_) return;
+    if (++loaded_ != wanted_) return;
     const auto browsers = client_->Browsers();
     if (!devtools_.empty()) OpenDevTools(browsers.front());
     // The closing order of a window: its browser first, the quit deferred
@@ -101,6 +122,11 @@ class HostThread : public base::FrameworkThread {
     base::ThreadManager::PostDelayedTask(
         0,
         [this, browsers] {
+          if (quit_direct_) {
+            host::Report("quit_direct");
+            ::PostQuitMessage(0);
+            return;
+          }
           if (devtools_ == L"open-close") {
             auto host_of = cef::Ref<cef_browser_host_t>::Adopt(
                 browsers.front()->get_host(browsers.front().get()));
@@ -117,7 +143,7 @@ class HostThread : public base::FrameworkThread {
               },
               1500);
         },
-        devtools_.empty() ? 0 : 1500);
+        close_delay_);
   }
 
   static void Close(const cef::Ref<cef_browser_t>& browser) {
@@ -143,7 +169,8 @@ class HostThread : public base::FrameworkThread {
   cef::Ref<host::HostClient> client_;
   cef::Ref<host::HostClient> devtools_client_;
   std::wstring devtools_;
-  bool hold_ = false;
+  int close_delay_ = 0;
+  bool quit_direct_ = false;
   int wanted_ = 1;
   int loaded_ = 0;
 };
@@ -163,7 +190,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const std::wstring cache = client::ProgramFolder(ModulePath()) + L"cef_temp\\";
   const bool browser_process = manager->Initialize(cache, settings, false);
   if (!browser_process) {
-    host::Report("subprocess_end " + host::Utf8(GetCommandLineW()));
+    host::Report("subprocess_end visible_windows " + std::to_string(VisibleWindowsOfProcess()));
+    host::Report("subprocess_cmdline " + host::Utf8(GetCommandLineW()));
     cef::ClearSettingsStrings(settings);
     return 0;
   }
