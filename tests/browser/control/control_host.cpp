@@ -18,6 +18,7 @@
 #include "kit/base/framework_thread.h"
 #include "kit/base/thread_manager.h"
 #include "kit/ui/box.h"
+#include "kit/ui/button.h"
 #include "kit/ui/window.h"
 #include "tests/browser/engine/host_report.h"
 
@@ -95,6 +96,10 @@ class HostThread : public base::FrameworkThread {
     control_->SetName(L"cef_control");
     control_->SetMargin(ui::UiRect(10, 20, 30, 40));
     root->Add(control_);
+    other_ = new ui::Button();  // somewhere else to put the focus
+    other_->SetName(L"btn_other");
+    other_->SetFixedHeight(30);
+    root->Add(other_);
     window_->ShowWindow(true, true);
     SetHooks();
     // Before the browser exists: the load waits for it.
@@ -177,14 +182,45 @@ class HostThread : public base::FrameworkThread {
         0, [=] { ReplyWhen(done, answer, reply, tries - 1); }, 100);
   }
 
+  // The dev-tools window of this process (other tests may have their own).
+  static HWND FindDevTools() {
+    struct Search {
+      HWND found = nullptr;
+    } search;
+    EnumWindows(
+        [](HWND w, LPARAM l) -> BOOL {
+          DWORD pid = 0;
+          GetWindowThreadProcessId(w, &pid);
+          wchar_t text[64] = {};
+          GetWindowTextW(w, text, 64);
+          if (pid != GetCurrentProcessId() || std::wstring(text) != L"cef_devtools") return TRUE;
+          reinterpret_cast<Search*>(l)->found = w;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+  }
+
   static std::string DevToolsWindow() {
-    HWND w = FindWindowW(nullptr, L"cef_devtools");
+    HWND w = FindDevTools();
     RECT r{};
     if (w) GetWindowRect(w, &r);
     return std::string("{\"found\":") + (w ? "true" : "false") +
            ",\"w\":" + std::to_string(r.right - r.left) +
            ",\"h\":" + std::to_string(r.bottom - r.top) +
            ",\"top_level\":" + (w && !GetParent(w) ? "true" : "false") + "}";
+  }
+
+  // Whether the keyboard focus is in the engine's browser window.
+  std::string FocusState() {
+    HWND browser = nullptr;
+    if (auto b = control_->GetBrowser()) {
+      auto h = cef::Ref<cef_browser_host_t>::Adopt(b->get_host(b.get()));
+      browser = h ? h->get_window_handle(h.get()) : nullptr;
+    }
+    HWND focus = GetFocus();
+    const bool in_engine = browser && focus && (focus == browser || IsChild(browser, focus));
+    return std::string("{\"engine_focused\":") + (in_engine ? "true" : "false") + "}";
   }
 
   void Command(const std::string& params, comp::NativeReplyFunction reply) {
@@ -206,18 +242,45 @@ class HostThread : public base::FrameworkThread {
       ReplyGeometryLater(reply);
     } else if (op == "devtools_open") {
       control_->OpenDevToolsWindow(nullptr);
-      ReplyWhen([] { return FindWindowW(nullptr, L"cef_devtools") != nullptr; }, DevToolsWindow,
-                reply);
+      ReplyWhen([] { return FindDevTools() != nullptr; }, DevToolsWindow, reply);
     } else if (op == "devtools_close") {
       control_->CloseDevToolsWindow();
-      ReplyWhen([] { return FindWindowW(nullptr, L"cef_devtools") == nullptr; }, DevToolsWindow,
-                reply);
+      ReplyWhen([] { return FindDevTools() == nullptr; }, DevToolsWindow, reply);
     } else if (op == "wait_flag") {
       // A file the test writes next to the host once it has looked.
       const std::wstring flag = client::ProgramFolder(ModulePath()) + L"flag_" +
                                 cef::Utf16ToWide(cef::Utf8ToUtf16(JsonField(params, "name")));
       ReplyWhen([flag] { return GetFileAttributesW(flag.c_str()) != INVALID_FILE_ATTRIBUTES; },
                 [] { return std::string("{}"); }, reply, 600);
+    } else if (op == "plain_open") {
+      // A browser whose handler has no delegate, in a window of its own.
+      plain_handler_ = cef::New<comp::BrowserHandler>();
+      cef_window_info_t info{};
+      info.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE;
+      info.x = 850;
+      info.y = 50;
+      info.width = 500;
+      info.height = 400;
+      cef::Assign(&info.window_name, cef::WideToUtf16(L"plain_browser"));
+      cef_browser_settings_t settings{};
+      settings.size = sizeof(settings);
+      cef::String url = cef::String::FromUtf8(JsonField(params, "url"));
+      cef::Api().browser_host_create_browser(&info, plain_handler_->ShareClient(), url.get(),
+                                             &settings, nullptr);
+      cef::Clear(&info.window_name);
+      reply(false, "{}");
+    } else if (op == "plain_close") {
+      if (auto h =
+              plain_handler_ ? plain_handler_->GetBrowserHost() : cef::Ref<cef_browser_host_t>()) {
+        h->close_browser(h.get(), 1);
+      }
+      plain_handler_.reset();
+      reply(false, "{}");
+    } else if (op == "focus_control" || op == "focus_other") {
+      window_->SetFocusControl(op == "focus_control" ? static_cast<ui::Control*>(control_)
+                                                     : other_);
+      base::ThreadManager::PostDelayedTask(
+          0, [this, reply] { reply(false, FocusState()); }, 300);
     } else if (op == "mute" || op == "unmute") {
       control_->SetAudioMuted(op == "mute");
       reply(false, "{}");
@@ -257,6 +320,8 @@ class HostThread : public base::FrameworkThread {
 
   HostWindow* window_ = nullptr;
   ReportingControl* control_ = nullptr;
+  ui::Control* other_ = nullptr;
+  cef::Ref<comp::BrowserHandler> plain_handler_;
   std::vector<comp::NativeReplyFunction> held_;
 };
 

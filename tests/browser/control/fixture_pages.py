@@ -29,6 +29,11 @@ function ready(tries) {
     return sleep(100).then(function () { return ready(tries - 1); });
   });
 }
+function waitFor(get, tries) {
+  var v = get();
+  if (v || tries <= 0) return Promise.resolve(v);
+  return sleep(100).then(function () { return waitFor(get, tries - 1); });
+}
 function throws(fn) { try { fn(); return null; } catch (e) { return String(e.message); } }
 </script>
 """
@@ -36,6 +41,7 @@ function throws(fn) { try { fn(); return null; } catch (e) { return String(e.mes
 MAIN = COMMON + r"""
 <body style="margin:0;height:100%">
 <a id="inplace" href="/pending.html?inplace=1&stage=1" target="_blank">in place</a>
+<iframe id="sub" src="/frame.html" style="width:200px;height:60px"></iframe>
 <script>
 var seenMenu = 0;
 document.addEventListener('contextmenu', function () { seenMenu++; });
@@ -95,11 +101,29 @@ ready(100).then(function () {
     });
   });
 }).then(function () {
+  return cmd({op: 'focus_control'}).then(function (a) {
+    return cmd({op: 'focus_other'}).then(function (b) {
+      return cmd({op: 'focus_control'}).then(function (c) {
+        return report('focus', [a.engine_focused, b.engine_focused, c.engine_focused]);
+      });
+    });
+  });
+}).then(function () {
+  return waitFor(function () { return window.frameResult; }, 100);
+}).then(function (f) {
+  return report('subframe', f);
+}).then(function () {
   return cmd({op: 'devtools_open'});
 }).then(function (open) {
   return cmd({op: 'devtools_close'}).then(function (closed) {
     return report('devtools', [open, closed]);
   });
+}).then(function () {
+  return cmd({op: 'plain_open', url: location.origin + '/plain.html'});
+}).then(function () {
+  return cmd({op: 'wait_flag', name: 'plain_clicked'});
+}).then(function () {
+  return cmd({op: 'plain_close'});
 }).then(function () {
   var n = 0, start = Date.now();
   function loop() {
@@ -218,6 +242,26 @@ ready(100).then(function () { return report('alive_after_kill', true); })
 </script>
 """
 
+# A sub-frame: its calls travel through the browser like the main frame's,
+# and its registrations are its own.
+FRAME = COMMON + r"""
+<script>
+ready(100).then(function () {
+  var own = throws(function () {
+    ClientWebInstance.register('pageAdd', function (p) { return {sum: 0}; });
+  });
+  return call('Echo', 'from frame').then(function (r) {
+    parent.frameResult = {echo: r.value && r.value.echo, register: own};
+  });
+});
+</script>
+"""
+
+# Shown by a browser without delegate: its popup loads into itself.
+PLAIN = """<body style="margin:0;height:100%;background:#eee">plain page
+<script>setTimeout(function () { window.open('/plain2.html'); }, 200);</script></body>"""
+PLAIN2 = """<body style="margin:0;height:100%;background:#ddd">popup loaded in place</body>"""
+
 POPUP_DROP = "<p>must never load</p>"
 
 
@@ -239,5 +283,8 @@ PAGES = {
     "/audio.html": ("text/html", AUDIO.encode()),
     "/after_kill.html": ("text/html", AFTER_KILL.encode()),
     "/popup-drop.html": ("text/html", POPUP_DROP.encode()),
+    "/frame.html": ("text/html", FRAME.encode()),
+    "/plain.html": ("text/html", PLAIN.encode()),
+    "/plain2.html": ("text/html", PLAIN2.encode()),
     "/tone.wav": ("audio/wav", tone_wav()),
 }

@@ -79,6 +79,23 @@ def events(lines, prefix):
     return [line.partition(" ")[2] for line in lines if line.partition(" ")[2].startswith(prefix)]
 
 
+def right_click_new_windows(title):
+    """Right-clicks the middle of the largest window titled `title` and
+    returns the windows of this program that appeared."""
+    # Only this program's windows: other tests may run beside this one.
+    windows = winetest.find_windows(name=f"^{title}$")
+    before = set(winetest.find_windows(class_name="control_host"))
+    if not windows:
+        return {"no window " + title}
+    geometries = {wid: winetest.window_geometry(wid) for wid in windows}
+    wid = max(geometries, key=lambda k: geometries[k][2] * geometries[k][3])
+    winetest.xdotool("windowraise", wid)
+    x, y, w, h = geometries[wid]
+    winetest.click(x + w // 2, y + h // 2, button=3)
+    time.sleep(1.5)
+    return set(winetest.find_windows(class_name="control_host")) - before
+
+
 def main():
     exe = Path(sys.argv[1])
     work = Path(tempfile.mkdtemp(prefix="control-", dir=os.environ.get("ORVEL_SCRATCH")))
@@ -96,18 +113,26 @@ def main():
         ["wine", str(work / exe.name), f"--host-url={base}/main.html", *WINE_SWITCHES],
         env=env, cwd=work, stdout=winetest.subprocess.DEVNULL, stderr=open(work / "wine.log", "wb"))
     try:
-        # The page asks for a right-click and waits for our flag.
-        winetest.wait_for(lambda: "ready_for_right_click" in page_reports(read_reports(report))
-                          or proc.poll() is not None, timeout=300, what="main page steps")
-        windows = winetest.find_windows(name="control_host")
-        before = set(winetest.find_windows(name=""))
-        if windows:
-            geometries = [winetest.window_geometry(wid) for wid in windows]
-            x, y, w, h = max(geometries, key=lambda g: g[2] * g[3])
-            winetest.click(x + w // 2, y + h // 2, button=3)
-        time.sleep(1.5)
-        after = set(winetest.find_windows(name=""))
-        check("right-click shows no menu window", after <= before, f"new windows {after - before}")
+        # The pages ask for right-clicks and wait for our flags.
+        def reported(key):
+            winetest.wait_for(lambda: key in page_reports(read_reports(report))
+                              or proc.poll() is not None, timeout=300, what=key)
+
+        # A browser without delegate (as the dev tools' own): its popup loads
+        # into itself, and its page or frame menus are emptied.
+        winetest.wait_for(lambda: "/plain2.html" in Handler.requested or proc.poll() is not None,
+                          timeout=120, what="the popup of the plain browser")
+        time.sleep(1)
+        new = right_click_new_windows("plain_browser")
+        check("right-click in a browser without delegate shows no menu", new == set(), new)
+        (work / "flag_plain_clicked").write_text("1")
+
+        reported("ready_for_right_click")
+        new = right_click_new_windows("control_host")
+        # The control is the handler's delegate and sets no menu hook: the
+        # engine's own menu is shown.
+        check("right-click in the control shows the engine's menu", len(new) == 1, new)
+        winetest.xdotool("key", "Escape")
         (work / "flag_right_clicked").write_text("1")
         code = proc.wait(timeout=300)
     finally:
@@ -122,6 +147,13 @@ def main():
     check("LoadURL before the browser exists", "load_url browser_exists 0" in events(lines, "load_url")
           and "/main.html" in Handler.requested, events(lines, "load_url"))
     check("load end with 200", "load_end 200" in events(lines, "load_end"), events(lines, "load_end"))
+    check("a sub-frame's load end reaches the hook too",
+          events(lines, "load_end")[:2] == ["load_end 200", "load_end 200"]
+          and "/frame.html" in Handler.requested, events(lines, "load_end"))
+    check("a sub-frame calls through the browser and registers on its own",
+          pages.get("subframe") == {"echo": "from frame", "register": None}, pages.get("subframe"))
+    check("focus moves to the engine and away with the control's focus",
+          pages.get("focus") == [True, False, True], pages.get("focus"))
     check("native function registered once", len(events(lines, "registered")) == 1)
     check("call before registration: no such function",
           pages.get("missing_first") == "Function does not exist.", pages.get("missing_first"))
@@ -167,6 +199,8 @@ def main():
     check("target=_blank loads in place when the hook says so",
           any("inplace=1" in e and e.endswith(" load") for e in events(lines, "popup"))
           and "/pending.html" in Handler.requested, events(lines, "popup"))
+    check("a popup of a browser without delegate loads into itself",
+          "/plain2.html" in Handler.requested)
     check("right-click reached the page", (pages.get("contextmenu_events") or 0) >= 1,
           pages.get("contextmenu_events"))
     a = pages.get("after_reload") or {}
