@@ -1,18 +1,27 @@
 // The render-process side of the application object: the hooks of the
 // page-native bridge and the focus reports.
 #include "client/browser/cef/exports.h"
-#include "client/browser/client_app.h"
 #include "client/browser/cef_js_bridge.h"
 #include "client/browser/cef_js_handler.h"
+#include "client/browser/client_app.h"
 
 namespace comp {
+namespace {
+
+// Every engine object passed into a callback carries a reference to release.
+template <typename T>
+cef::Ref<T> Hold(T* p) {
+  return cef::Ref<T>::Adopt(p);
+}
+
+}  // namespace
 
 void ClientApp::InstallRenderProcessHandler(cef_render_process_handler_t* table) {
-  table->on_focused_node_changed = &OnFocusedNodeChanged;
   table->on_web_kit_initialized = &OnWebKitInitialized;
   table->on_browser_created = &OnBrowserCreated;
   table->on_context_created = &OnContextCreated;
   table->on_context_released = &OnContextReleased;
+  table->on_focused_node_changed = &OnFocusedNodeChanged;
   table->on_process_message_received = &OnProcessMessageReceived;
 }
 
@@ -23,32 +32,31 @@ void ClientApp::EnsureRenderBridge() {
 void CEF_CALLBACK ClientApp::OnWebKitInitialized(cef_render_process_handler_t* self) {
   ClientApp* app = From(self);
   app->EnsureRenderBridge();
-  CefJSHandler::RegisterExtension(app->render_bridge_);
+  (void)CefJSHandler::RegisterExtension(app->render_bridge_);  // pages then lack the bridge
 }
 
 void CEF_CALLBACK ClientApp::OnBrowserCreated(cef_render_process_handler_t* self,
                                               cef_browser_t* browser) {
-  auto held_browser = cef::Ref<cef_browser_t>::Adopt(browser);
+  auto held = Hold(browser);
   From(self)->EnsureRenderBridge();
 }
 
 void CEF_CALLBACK ClientApp::OnContextCreated(cef_render_process_handler_t* self,
                                               cef_browser_t* browser, cef_frame_t* frame,
                                               cef_v8context_t* context) {
-  auto held_browser = cef::Ref<cef_browser_t>::Adopt(browser);
-  auto held_frame = cef::Ref<cef_frame_t>::Adopt(frame);
-  auto held_context = cef::Ref<cef_v8context_t>::Adopt(context);
+  auto b = Hold(browser);
+  auto f = Hold(frame);
+  auto c = Hold(context);
   ClientApp* app = From(self);
-  app->EnsureRenderBridge();
-  app->render_bridge_->OnContextCreated(browser, frame, context);
+  if (app->render_bridge_) app->render_bridge_->OnContextCreated(browser, frame, context);
 }
 
 void CEF_CALLBACK ClientApp::OnContextReleased(cef_render_process_handler_t* self,
                                                cef_browser_t* browser, cef_frame_t* frame,
                                                cef_v8context_t* context) {
-  auto held_browser = cef::Ref<cef_browser_t>::Adopt(browser);
-  auto held_frame = cef::Ref<cef_frame_t>::Adopt(frame);
-  auto held_context = cef::Ref<cef_v8context_t>::Adopt(context);
+  auto b = Hold(browser);
+  auto f = Hold(frame);
+  auto c = Hold(context);
   ClientApp* app = From(self);
   if (app->render_bridge_) app->render_bridge_->OnContextReleased(browser, frame, context);
 }
@@ -57,20 +65,20 @@ int CEF_CALLBACK ClientApp::OnProcessMessageReceived(cef_render_process_handler_
                                                      cef_browser_t* browser,
                                                      cef_process_id_t source_process,
                                                      cef_process_message_t* message) {
+  auto b = Hold(browser);
+  auto m = Hold(message);
   (void)source_process;
-  auto held_browser = cef::Ref<cef_browser_t>::Adopt(browser);
-  auto held_message = cef::Ref<cef_process_message_t>::Adopt(message);
   ClientApp* app = From(self);
-  if (app->render_bridge_) app->render_bridge_->OnProcessMessageReceived(browser, message);
-  return 0;  // answered false for every message
+  if (app->render_bridge_) (void)app->render_bridge_->OnProcessMessageReceived(browser, message);
+  return 0;  // the engine is told "not handled" for every message
 }
 
 void CEF_CALLBACK ClientApp::OnFocusedNodeChanged(cef_render_process_handler_t* self,
                                                   cef_browser_t* browser, cef_frame_t* frame,
                                                   cef_domnode_t* node) {
-  auto held_browser = cef::Ref<cef_browser_t>::Adopt(browser);
-  auto held_frame = cef::Ref<cef_frame_t>::Adopt(frame);
-  auto held_node = cef::Ref<cef_domnode_t>::Adopt(node);
+  auto b = Hold(browser);
+  auto f = Hold(frame);
+  auto n = Hold(node);
   const bool editable = node && node->is_editable(node);
   From(self)->ReportFocusedNode(browser, editable);
 }
