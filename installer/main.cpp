@@ -1,6 +1,7 @@
 // orvelsetup: installs the client for the current user and starts it.
 #include <windows.h>
 
+#include "installer/dll_search.h"
 #include "installer/game_install_app.h"
 
 namespace {
@@ -8,7 +9,6 @@ installer::CGameInstallApp theApp;
 }
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  // Started from a downloads folder: no library is ever taken from there.
-  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  installer::RestrictDllSearchToSystem();
   return installer::RunApplication(theApp);
 }

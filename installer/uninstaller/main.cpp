@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "installer/dll_search.h"
 #include "installer/process_check.h"
 #include "installer/product.h"
 #include "installer/scoped_win.h"
@@ -81,7 +82,7 @@ int Run() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  installer::RestrictDllSearchToSystem();
   installer::ScopedOleInit ole;  // the shell folder lookups
   return Run();
 }
