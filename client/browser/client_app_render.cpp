@@ -48,7 +48,8 @@ void CEF_CALLBACK ClientApp::OnContextCreated(cef_render_process_handler_t* self
   auto f = Hold(frame);
   auto c = Hold(context);
   ClientApp* app = From(self);
-  if (app->render_bridge_) app->render_bridge_->OnContextCreated(browser, frame, context);
+  app->EnsureRenderBridge();
+  app->render_bridge_->OnContextCreated(browser, frame, context);
 }
 
 void CEF_CALLBACK ClientApp::OnContextReleased(cef_render_process_handler_t* self,
