@@ -11,3 +11,14 @@ add_dependencies(kit_window_test kit_test_resources)
 add_executable(wininfo ${PROJECT_SOURCE_DIR}/tests/tools/wininfo.cpp)
 orvel_warnings(wininfo)
 set_target_properties(wininfo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/tools)
+
+add_executable(kit_host WIN32 kit_host.cpp)
+orvel_warnings(kit_host)
+target_link_libraries(kit_host PRIVATE orvel_kit)
+target_link_options(kit_host PRIVATE -municode)
+add_dependencies(kit_host kit_test_resources)
+
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+orvel_e2e_test(kit_windows_e2e
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/windows_e2e.py
+  TIMEOUT 300)

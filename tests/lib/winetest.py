@@ -173,11 +173,16 @@ def wininfo(*args, prefix=None, check=False):
     as a list of dicts; [] when nothing matched."""
     import json
     p = prefix or Prefix.current()
-    r = p.run_wine([WININFO, *args], check=False, timeout=60)
+    # Output through a file, not a pipe: a Wine helper process started on
+    # demand can inherit a pipe and keep the reader waiting for its end.
+    with tempfile.TemporaryFile() as out:
+        r = subprocess.run(["wine", str(WININFO), *map(str, args)], env=p.env(), timeout=60,
+                           stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.DEVNULL)
+        out.seek(0)
+        text = out.read().decode("utf-8", "replace")
     if check and r.returncode != 0:
-        raise RuntimeError(f"wininfo {args}: exit {r.returncode} {r.stderr[-400:]!r}")
-    lines = r.stdout.decode("utf-8", "replace").splitlines()
-    return [json.loads(line) for line in lines if line.startswith("{")]
+        raise RuntimeError(f"wininfo {args}: exit {r.returncode}")
+    return [json.loads(line) for line in text.splitlines() if line.startswith("{")]
 
 
 def find_win32(class_name, text=None, visible=False, prefix=None):
