@@ -1,7 +1,10 @@
 // Rules of the browser handler, control and bridge, without the engine.
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +14,7 @@
 #include "client/browser/bridge_rules.h"
 #include "client/browser/bridge_tables.h"
 #include "client/browser/browser_roster.h"
+#include "client/browser/delegate_slot.h"
 #include "client/browser/handler_rules.h"
 
 namespace comp {
@@ -79,6 +83,35 @@ TEST(BrowserRoster, ClosingRemovesOnlyTheFirstSameEntry) {
   roster.Add({1});  // the engine never reports a browser twice; stay sane if it did
   EXPECT_TRUE(roster.Remove({1}).found);
   EXPECT_EQ(Ids(roster), (std::vector<int>{1}));
+}
+
+// Detaching a delegate waits for an engine-thread call through it, so the
+// delegate can be destroyed right after.
+TEST(DelegateSlot, DetachWaitsForACallInProgress) {
+  DelegateSlot<int> slot;
+  int value = 5;
+  slot.Set(&value);
+  std::atomic<bool> inside{false}, finish{false}, detached{false};
+  std::thread engine([&] {
+    slot.With([&](int* p) {
+      inside = true;
+      while (!finish) std::this_thread::yield();
+      *p += 1;  // still valid: the detach has not returned
+    });
+  });
+  while (!inside) std::this_thread::yield();
+  std::thread ui([&] {
+    slot.Set(nullptr);
+    detached = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(detached);
+  finish = true;
+  engine.join();
+  ui.join();
+  EXPECT_TRUE(detached);
+  EXPECT_EQ(value, 6);
+  EXPECT_EQ(slot.With([](int* p) { return p; }), nullptr);
 }
 
 TEST(AfterCreatedTasks, EachTaskRunsOnceAtTheNextCreation) {
