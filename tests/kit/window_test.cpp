@@ -388,27 +388,25 @@ struct BoxWatcher {
         DWORD pid = 0;
         if (box) GetWindowThreadProcessId(box, &pid);
         if (box && pid == GetCurrentProcessId() && IsWindowVisible(box)) {
-          EnumChildWindows(
-              box,
-              [](HWND child, LPARAM p) -> BOOL {
-                auto* self = reinterpret_cast<BoxWatcher*>(p);
-                wchar_t cls[32] = {}, buf[512] = {};
-                GetClassNameW(child, cls, 32);
-                if (lstrcmpiW(cls, L"Static") != 0) return TRUE;
-                if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
-                  self->error_icon = true;
-                } else if (GetWindowTextW(child, buf, 512) > 0) {
-                  self->text = buf;
-                }
-                return TRUE;
-              },
-              reinterpret_cast<LPARAM>(this));
+          EnumChildWindows(box, &BoxWatcher::Inspect, reinterpret_cast<LPARAM>(this));
           PostMessageW(box, WM_COMMAND, IDOK, 0);
           return;
         }
         Sleep(20);
       }
     });
+  }
+  static BOOL CALLBACK Inspect(HWND child, LPARAM p) {
+    auto* self = reinterpret_cast<BoxWatcher*>(p);
+    wchar_t cls[32] = {}, buf[512] = {};
+    GetClassNameW(child, cls, 32);
+    if (lstrcmpiW(cls, L"Static") != 0) return TRUE;
+    if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+      self->error_icon = true;
+    } else if (GetWindowTextW(child, buf, 512) > 0) {
+      self->text = buf;
+    }
+    return TRUE;
   }
   void Finish() {
     stop = true;

@@ -5,7 +5,15 @@ if(NOT WIN32)
 endif()
 
 orvel_stage_resources(${CMAKE_CURRENT_BINARY_DIR}/resources TARGET kit_test_resources)
-orvel_wine_test(kit_window_test SOURCES window_test.cpp LIBS orvel_kit TIMEOUT 240)
+# The client is 64-bit: the tests run in that tree; the 32-bit tree only
+# compiles them.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  orvel_wine_test(kit_window_test SOURCES window_test.cpp LIBS orvel_kit TIMEOUT 240)
+else()
+  add_executable(kit_window_test window_test.cpp)
+  orvel_warnings(kit_window_test)
+  target_link_libraries(kit_window_test PRIVATE orvel_kit orvel::gmock orvel::gtest_main)
+endif()
 add_dependencies(kit_window_test kit_test_resources)
 
 add_executable(wininfo ${PROJECT_SOURCE_DIR}/tests/tools/wininfo.cpp)
@@ -18,6 +26,9 @@ target_link_libraries(kit_host PRIVATE orvel_kit)
 target_link_options(kit_host PRIVATE -municode)
 add_dependencies(kit_host kit_test_resources)
 
+if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
+  return()
+endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 orvel_e2e_test(kit_windows_e2e
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/windows_e2e.py
