@@ -447,4 +447,26 @@ TEST(ClientAppFocus, FocusReportsAreSentOnlyOnChange) {
   render->base.release(Base(render));
 }
 
+TEST(ClientAppRender, BridgeHooksReleaseTheirArgumentsAndAnswerFalse) {
+  AppUnderTest t("");
+  cef_render_process_handler_t* render = t.table->get_render_process_handler(t.table);
+  fake::Object<cef_browser_t> browser;
+  render->on_browser_created(render, browser.get());  // creates the render bridge
+  EXPECT_EQ(browser.refs, 0);
+  for (const char* name : {"SomethingElse", "ExecuteJsCallback"}) {
+    fake::Message message;
+    message.name = name;
+    browser.refs = 1;
+    // Not one the bridge acts on, or one without its arguments: nothing
+    // happens and the engine is told the message was not handled.
+    EXPECT_EQ(
+        render->on_process_message_received(render, browser.get(), PID_BROWSER, message.get()), 0)
+        << name;
+    EXPECT_EQ(browser.refs, 0) << name;
+    EXPECT_EQ(message.refs, 0) << name;
+    EXPECT_EQ(message.arguments.refs, 0) << name;
+  }
+  render->base.release(Base(render));
+}
+
 }  // namespace

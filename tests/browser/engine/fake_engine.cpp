@@ -91,6 +91,20 @@ CommandLine::CommandLine() {
 }
 
 ArgumentList::ArgumentList() {
+  // Only booleans are stored; every other read finds nothing.
+  s.get_size = [](cef_list_value_t* self) {
+    return reinterpret_cast<ArgumentList*>(self)->message->bools.size();
+  };
+  s.get_type = [](cef_list_value_t* self, int index) {
+    const auto& bools = reinterpret_cast<ArgumentList*>(self)->message->bools;
+    return index >= 0 && static_cast<size_t>(index) < bools.size() ? VTYPE_BOOL : VTYPE_INVALID;
+  };
+  s.get_bool = [](cef_list_value_t* self, int index) {
+    const auto& bools = reinterpret_cast<ArgumentList*>(self)->message->bools;
+    return index >= 0 && static_cast<size_t>(index) < bools.size() ? bools[index] : 0;
+  };
+  s.get_int = [](cef_list_value_t*, int) { return 0; };
+  s.get_string = [](cef_list_value_t*, int) -> cef_string_userfree_t { return nullptr; };
   s.set_bool = [](cef_list_value_t* self, int index, int value) {
     Message* m = reinterpret_cast<ArgumentList*>(self)->message;
     if (m->bools.size() <= static_cast<size_t>(index)) m->bools.resize(index + 1);
@@ -100,6 +114,9 @@ ArgumentList::ArgumentList() {
 }
 
 Message::Message() {
+  s.get_name = [](cef_process_message_t* self) {
+    return UserFree(reinterpret_cast<Message*>(self)->name);
+  };
   arguments.message = this;
   arguments.refs = 0;  // owned by the message; each get hands out one
   s.get_argument_list = [](cef_process_message_t* self) {
