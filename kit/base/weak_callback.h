@@ -1,7 +1,8 @@
 // Callbacks bound weakly to an object: once the object is destroyed, calling
-// them does nothing (and returns a default value). Engine threads hold such
-// callbacks, so the liveness check is thread-safe; the call itself runs on
-// whichever thread invokes it, normally the owner's thread via PostTask.
+// them does nothing (and returns a default value). Engine threads hold and
+// copy such callbacks, so the liveness check is thread-safe. The check only
+// protects a call made on the owner's own thread (where the object is also
+// destroyed): other threads hand the callback to it with PostTask.
 #pragma once
 
 #include <functional>
@@ -22,8 +23,8 @@ class WeakCallback {
   template <typename... Args>
   auto operator()(Args&&... args) const -> std::invoke_result_t<const F&, Args...> {
     using R = std::invoke_result_t<const F&, Args...>;
-    // Hold the token for the duration of the call so the check cannot race
-    // with a concurrent reset of the flag by the owner's destructor.
+    // The token is held during the call: the flag itself cannot go away
+    // underneath a caller on another thread.
     std::shared_ptr<void> alive = flag_.lock();
     if (!alive) {
       if constexpr (std::is_void_v<R>) {

@@ -20,7 +20,13 @@
 #include "kit/ui/button.h"
 #include "kit/ui/global_manager.h"
 #include "kit/ui/label.h"
+#include "kit/ui/render.h"
 #include "kit/ui/window_impl_base.h"
+
+// clang-format off
+#include <objidl.h>
+#include <gdiplus.h>
+// clang-format on
 
 namespace {
 
@@ -44,6 +50,7 @@ bool PumpUntil(const std::function<bool()>& done, int timeout_ms) {
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
+      if (done()) return true;
     }
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   }
@@ -455,6 +462,89 @@ TEST_F(KitWindows, BrokenDescriptionShowsTheMessageAndCreationFails) {
   auto* ok = new PlainWindow(L"Game_login2", L"cef", L"cef.xml");
   EXPECT_NE(ok->Create(nullptr, L"ok", WS_POPUP, 0, false), nullptr);
   Destroy(ok);
+}
+
+// Paints one button into a bitmap and reads the colour of its background at
+// a point away from the glyph.
+uint32_t PaintedColour(ui::Button& button) {
+  Gdiplus::Bitmap bitmap(29, 30, PixelFormat32bppARGB);
+  {
+    Gdiplus::Graphics g(&bitmap);
+    g.Clear(Gdiplus::Color(0, 0, 0, 0));
+    ui::Render render(&g, L"cef\\");
+    button.Paint(render, UiRect(0, 0, 29, 30));
+  }
+  Gdiplus::Color c;
+  bitmap.GetPixel(14, 5, &c);
+  return c.GetValue();
+}
+
+void Send(ui::Control& c, ui::EventType type) {
+  ui::EventArgs e;
+  e.type = type;
+  e.sender = &c;
+  e.mouse = {14, 15};
+  c.HandleEvent(e);
+}
+
+TEST_F(KitWindows, StatePicturesFallBack) {
+  const wchar_t* normal = L"file='close.png' source='0,0,29,30'";
+  const wchar_t* hot = L"file='close.png' source='0,30,29,60'";
+  const wchar_t* pushed = L"file='close.png' source='0,60,29,90'";
+  ui::Button all, no_pushed, only_normal;
+  for (ui::Button* b : {&all, &no_pushed, &only_normal}) {
+    b->SetPos(UiRect(0, 0, 29, 30));
+    b->SetStateImage(ui::ControlState::kNormal, normal);
+  }
+  all.SetStateImage(ui::ControlState::kHot, hot);
+  all.SetStateImage(ui::ControlState::kPushed, pushed);
+  no_pushed.SetStateImage(ui::ControlState::kHot, hot);
+  const uint32_t n = PaintedColour(only_normal);
+  Send(all, ui::kEventMouseEnter);
+  const uint32_t h = PaintedColour(all);
+  Send(all, ui::kEventMouseButtonDown);
+  const uint32_t p = PaintedColour(all);
+  EXPECT_NE(n, h);
+  EXPECT_NE(h, p);
+  EXPECT_NE(n, p);
+  // Pressed without its own picture: the mouse-over one; mouse-over without
+  // one: the normal one; disabled without one: the normal one.
+  Send(no_pushed, ui::kEventMouseButtonDown);
+  EXPECT_EQ(PaintedColour(no_pushed), h);
+  Send(only_normal, ui::kEventMouseEnter);
+  EXPECT_EQ(PaintedColour(only_normal), n);
+  Send(only_normal, ui::kEventMouseButtonDown);
+  EXPECT_EQ(PaintedColour(only_normal), n);
+  only_normal.SetEnabled(false);
+  EXPECT_EQ(PaintedColour(only_normal), n);
+  // A missing picture paints nothing.
+  ui::Button missing;
+  missing.SetPos(UiRect(0, 0, 29, 30));
+  missing.SetStateImage(ui::ControlState::kNormal, L"no_such_picture.png");
+  EXPECT_EQ(PaintedColour(missing), 0u);
+}
+
+TEST_F(KitWindows, HotPictureFadesInAndOut) {
+  auto* w = new PlainWindow(L"Game_start", L"cef", L"basic.xml");
+  ASSERT_NE(w->Create(nullptr, L"Game_start", WS_POPUP, 0, true), nullptr);
+  auto* b = new ui::Button();
+  b->SetFadeHot(true);
+  b->SetStateImage(ui::ControlState::kNormal, L"file='close.png' source='0,0,29,30'");
+  b->SetStateImage(ui::ControlState::kHot, L"file='close.png' source='0,30,29,60'");
+  ASSERT_TRUE(w->GetRoot()->Add(b));
+  Send(*b, ui::kEventMouseEnter);
+  EXPECT_EQ(b->GetHotAlpha(), 0);  // starts transparent, then the timer raises it
+  bool between = false;
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        between |= b->GetHotAlpha() > 0 && b->GetHotAlpha() < 255;
+        return b->GetHotAlpha() == 255;
+      },
+      3000));
+  EXPECT_TRUE(between);
+  Send(*b, ui::kEventMouseLeave);
+  EXPECT_TRUE(PumpUntil([&] { return b->GetHotAlpha() == 0; }, 3000));
+  Destroy(w);
 }
 
 class LoopThread : public base::FrameworkThread {
