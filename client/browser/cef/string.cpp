@@ -59,15 +59,22 @@ char32_t NextUtf16(Utf16View s, size_t& i) {
 char32_t NextUtf8(std::string_view s, size_t& i) {
   unsigned char b = static_cast<unsigned char>(s[i++]);
   if (b < 0x80) return b;
-  int extra;
-  char32_t cp;
-  char32_t min;
+  // Lead bytes C0, C1 and F5..FF never start a valid sequence.
+  int extra = 0;
+  char32_t cp = 0;
+  char32_t min = 0;
   if (b >= 0xC2 && b <= 0xDF) {
-    extra = 1, cp = b & 0x1F, min = 0x80;
+    extra = 1;
+    cp = b & 0x1F;
+    min = 0x80;
   } else if (b >= 0xE0 && b <= 0xEF) {
-    extra = 2, cp = b & 0x0F, min = 0x800;
+    extra = 2;
+    cp = b & 0x0F;
+    min = 0x800;
   } else if (b >= 0xF0 && b <= 0xF4) {
-    extra = 3, cp = b & 0x07, min = 0x10000;
+    extra = 3;
+    cp = b & 0x07;
+    min = 0x10000;
   } else {
     return kReplacement;
   }

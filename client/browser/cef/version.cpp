@@ -32,8 +32,11 @@ std::wstring DescribeVersion(const EngineVersion& v) {
                       std::to_wstring(n[1]) + L" (Chromium " + std::to_wstring(n[2]) + L"." +
                       std::to_wstring(n[3]) + L"." + std::to_wstring(n[4]) + L"." +
                       std::to_wstring(n[5]) + L")";
-  std::wstring hash(v.platform_hash.begin(), v.platform_hash.end());
-  if (!hash.empty()) text += L", API " + hash.substr(0, 12);
+  std::wstring hash;
+  for (char c : v.platform_hash.substr(0, 12)) {
+    hash.push_back(c > 0x20 && c < 0x7F ? static_cast<wchar_t>(c) : L'?');  // library's text
+  }
+  if (!hash.empty()) text += L", API " + hash;
   return text;
 }
 

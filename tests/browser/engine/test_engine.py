@@ -158,6 +158,8 @@ def dismiss_message_box(stage, proc):
     # static holds the icon.
     texts = [c["text"] for c in winetest.wininfo("children", box["hwnd"])
              if c["class"] == "Static" and c["id"] == 0xFFFF]
+    # Whether the library is loaded, from the mappings of the Wine process
+    # (on Windows the module list of the process would say the same).
     mapped = any("libcef.dll" in stage.mapped_files(pid) for pid in stage.live_processes())
     buttons = [c for c in winetest.wininfo("children", box["hwnd"]) if c["class"] == "Button"]
     winetest.wininfo("command", box["hwnd"], buttons[0]["id"])
