@@ -155,4 +155,8 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except BaseException:
+        subprocess.run([str(ROOT / "scripts" / "demo.sh"), "stop"], check=False)
+        raise
