@@ -34,6 +34,7 @@ def median_of(fn):
 
 
 def main(setup, archive, stand_in, trivial):
+    """`trivial`: a console program that ends at once."""
     p = winetest.Prefix.current()
     bench = p.c_drive() / "bench"
     busy = bench / "busy"
@@ -45,11 +46,23 @@ def main(setup, archive, stand_in, trivial):
     try:
         install = p.appdata() / "gamenest" / "brsvgw2"
 
+        def run_detached(args):
+            # No pipe of ours: a process the program leaves behind would hold it.
+            subprocess.run(["wine", *args], env=p.env(), timeout=600, check=True,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+
         def run_installer():
-            p.run_wine(["C:\\bench\\zc1_brsv2.exe"], timeout=600)
+            run_detached(["C:\\bench\\zc1_brsv2.exe"])
 
         installer = median_of(run_installer)
-        wine_start = median_of(lambda: p.run_wine([trivial]))
+        # A GUI program that ends at once, as the installer is one.
+        idle = bench / "idle"
+        idle.mkdir(exist_ok=True)
+        shutil.copyfile(stand_in, idle / "idle.exe")
+        (idle / "stand_in_client.stop").touch()
+        gui_start = median_of(lambda: run_detached(["C:\\bench\\idle\\idle.exe"]))
+        console_start = median_of(lambda: run_detached([trivial]))
         if not (install / "unists.exe").exists():
             raise SystemExit("error: the installer did not unpack its archive")
     finally:
@@ -72,13 +85,14 @@ def main(setup, archive, stand_in, trivial):
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
-    own = max(installer - wine_start, 0.0)
+    own = max(installer - gui_start, 0.0)
     print(f"archive: {archive} ({len(data) / 1e6:.1f} MB), median of {REPEATS}")
     print(f"installer run (no package wait, no network): {installer * 1000:8.1f} ms")
-    print(f"Wine process start (trivial program):        {wine_start * 1000:8.1f} ms")
+    print(f"Wine process start (console program):        {console_start * 1000:8.1f} ms")
+    print(f"Wine process start (GUI program):            {gui_start * 1000:8.1f} ms")
     print(f"I/O floor (write archive + unzip):           {io_floor * 1000:8.1f} ms")
     print(f"ratio installer / floor:                     {installer / io_floor:8.2f}")
-    print(f"ratio (installer - process start) / floor:   {own / io_floor:8.2f}")
+    print(f"ratio (installer - GUI process start) / floor: {own / io_floor:6.2f}")
 
 
 if __name__ == "__main__":

@@ -20,4 +20,4 @@ for f in "$setup" "$archive" "$tree/tests/installer/stand_in_client.exe"; do
   [ -f "$f" ] || { echo "error: $f missing: run scripts/build.sh win64 win32" >&2; exit 2; }
 done
 exec "$root/scripts/harness.sh" python3 "$here/bench.py" "$setup" "$archive" \
-  "$tree/tests/installer/stand_in_client.exe" "$tree/tests/installer/link_info.exe"
+  "$tree/tests/installer/stand_in_client.exe" "$tree/tests/installer/fault_probe.exe"

@@ -265,6 +265,8 @@ class InstallFlow(unittest.TestCase):
         with Running(s.downloads, host=LOG_HOST, port=80, reply="silent") as service:
             self.assertEqual(s.run_installer("abc123_brsv2 (1).exe"), 0)
             s.check_reports(service, ["1", "2"], "abc123")
+        # Keys and values only: Wine rewrites the whole profile file on each
+        # write (spacing, blank lines), where Windows changes just the line.
         settings = read_ini(ini)
         self.assertEqual(settings["other"], {"x": "1"})
         self.assertEqual(settings["brsv2"]["player"], "kept")
