@@ -111,7 +111,7 @@ tr -d '\r' < "$install/config.ini"
 echo "== uninstall entry"
 wine reg query 'HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\brsvgw2' | tr -d '\r'
 echo "== shortcuts"
-find "$WINEPREFIX/drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Brisvane" \
+find -H "$WINEPREFIX/drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Brisvane" \
   "$WINEPREFIX/drive_c/users/$user/Desktop" -name '*.lnk'
 echo "== reports received"
 python3 - "$dir/reports.jsonl" <<'PY'
