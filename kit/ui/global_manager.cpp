@@ -44,14 +44,7 @@ void LoadGlobalFile(KitResources& r) {
     r.globals = Definitions();
     return;
   }
-  for (const FontDefinition& def : r.globals.fonts) {
-    HFONT font = MakeFont(def);
-    if (!font) continue;
-    auto old = r.fonts.find(def.id);
-    if (old != r.fonts.end()) DeleteObject(old->second);
-    r.fonts[def.id] = font;
-    if (def.is_default) r.default_font_id = def.id;
-  }
+  AddFonts(r.globals.fonts);
 }
 
 }  // namespace
@@ -118,6 +111,21 @@ unsigned GlobalManager::GetTextColor(const std::wstring& name) {
 Control* GlobalManager::CreateGlobalControl(const std::wstring& class_name) {
   const auto& f = Resources().factory;
   return f ? f(class_name) : nullptr;
+}
+
+void AddFonts(const std::vector<FontDefinition>& fonts) {
+  KitResources& r = Resources();
+  for (const FontDefinition& def : fonts) {
+    HFONT font = MakeFont(def);
+    if (!font) continue;
+    auto old = r.fonts.find(def.id);
+    if (old != r.fonts.end()) {
+      r.gdip_fonts.erase(old->second);
+      DeleteObject(old->second);
+    }
+    r.fonts[def.id] = font;
+    if (def.is_default) r.default_font_id = def.id;
+  }
 }
 
 KitResources& Resources() {

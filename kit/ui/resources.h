@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kit/core/description.h"
 #include "kit/core/lang_file.h"
@@ -38,6 +39,9 @@ struct KitResources {
 };
 
 KitResources& Resources();
+// Creates the fonts of `fonts` (a window's own fonts are shared by all
+// windows, like the global ones); a later id replaces an earlier one.
+void AddFonts(const std::vector<FontDefinition>& fonts);
 // The HFONT of a font id, the default font for an empty or unknown id.
 HFONT FontForId(const std::wstring& id);
 Gdiplus::Font* GdiplusFontForId(const std::wstring& id);

@@ -49,6 +49,7 @@ bool WindowImplBase::LoadDescription() {
     return false;
   }
   SetLocalDefinitions(desc.local);
+  AddFonts(desc.local.fonts);
   for (const Attribute& a : desc.window_attributes) SetAttribute(a.name, a.value);
   SetInitSize(GetInitSize().cx, GetInitSize().cy);
   if (desc.has_root) {
