@@ -104,7 +104,9 @@ bool BasicForm::OnClicked(ui::EventArgs* args) {
 
 LRESULT BasicForm::OnClose(UINT msg, WPARAM wparam, LPARAM lparam, bool& handled) {
   (void)msg, (void)wparam, (void)lparam;
-  ::PostQuitMessage(0);
+  // Quit once the login window's browser has closed: shutting the engine
+  // down while a browser is still closing crashes it.
+  comp::CefManager::GetInstance()->PostQuitMessage(0);
   handled = false;
   return 0;
 }

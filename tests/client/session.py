@@ -1,0 +1,180 @@
+"""A client installation in a test prefix, with the demo sites and the
+system-browser recorder around it. Used by the client's end-to-end tests and
+by the demo runner."""
+import atexit
+import json
+import os
+import shutil
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "fixtures"))
+import winetest  # noqa: E402
+import demo_sites  # noqa: E402
+
+STAGE = winetest.BUILD / "stage"
+RECORDER = winetest.BUILD / "tests" / "client" / "browser_recorder.exe"
+EXE = "orvelbrsvgw.exe"
+
+
+class DemoSites:
+    """The portal, game and payment sites as a child process."""
+
+    def __init__(self, folder, probe_file_url, idle_timeout=300):
+        self.log = Path(folder) / "requests.jsonl"
+        ready = Path(folder) / "sites.ready"
+        for f in (self.log, ready):
+            f.unlink(missing_ok=True)
+        self.proc = subprocess.Popen(
+            [sys.executable, str(Path(demo_sites.__file__)), "--log", str(self.log),
+             "--ready-file", str(ready), "--idle-timeout", str(idle_timeout),
+             "--probe-file-url", probe_file_url, "--wait-port", "120"])
+        atexit.register(self.stop)  # also when a test dies half-way
+        winetest.wait_for(lambda: ready.exists() or self.proc.poll() is not None, 130,
+                          what="demo sites listening")
+        if self.proc.poll() is not None:
+            raise RuntimeError("demo sites did not start: port 80 on 127.0.0.2-4 taken, or no "
+                               "right to bind it (root or CAP_NET_BIND_SERVICE)")
+
+    def requests(self, site=None):
+        if not self.log.exists():
+            return []
+        out = []
+        for line in self.log.read_text(encoding="utf-8").splitlines():
+            r = json.loads(line)
+            if site is None or r["site"] == site:
+                out.append(r)
+        return out
+
+    def paths(self, site):
+        return [r["path"] for r in self.requests(site)]
+
+    def wait_path(self, site, predicate, what, timeout=30, count=1):
+        return winetest.wait_for(
+            lambda: len([p for p in self.paths(site) if predicate(p)]) >= count,
+            timeout, what=f"{site} request: {what}")
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait(10)
+
+
+class ClientInstall:
+    """The staged client copied into a prefix's install folder, with the
+    recorder as the prefix's http/https handler."""
+
+    def __init__(self, prefix, uid=None, suid=None):
+        self.prefix = prefix
+        self.folder = prefix.appdata() / "gamenest" / "brsvgw2"
+        if self.folder.exists():
+            shutil.rmtree(self.folder)
+        shutil.copytree(STAGE, self.folder, symlinks=True)
+        self.write_config(uid, suid)
+        self.recorder_dir = prefix.c_drive() / "recorder"
+        self.recorder_dir.mkdir(exist_ok=True)
+        self.recorder = self.recorder_dir / "browser.exe"
+        self.probe = self.recorder_dir / "probe.exe"
+        for target in (self.recorder, self.probe):
+            shutil.copy(RECORDER, target)
+            Path(str(target) + ".log").unlink(missing_ok=True)
+        self._register_recorder()
+        self._use_virtual_desktop()
+
+    def _use_virtual_desktop(self):
+        # Wine on an X server without a window manager leaves the X window of
+        # a window that is maximised while it is created at its minimum size
+        # (112 x 27): it asks the absent manager to maximise it. On Windows,
+        # and under a window manager, the window fills the screen. In Wine's
+        # virtual desktop Wine places every window itself, as Windows does.
+        size = "1600x1000"  # the harness's Xvfb screen
+        self.prefix.run_wine(["reg", "add", "HKCU\\Software\\Wine\\Explorer", "/v", "Desktop",
+                              "/d", "Default", "/f"])
+        self.prefix.run_wine(["reg", "add", "HKCU\\Software\\Wine\\Explorer\\Desktops", "/v",
+                              "Default", "/d", size, "/f"])
+
+    def write_config(self, uid, suid):
+        config = self.folder / "config.ini"
+        config.unlink(missing_ok=True)
+        if uid is None:
+            return
+        # As the installer's profile writes leave it: ANSI, CRLF, nine keys.
+        keys = [("key", ""), ("uid", uid), ("start", "0"), ("gid", "435"), ("Install", ""),
+                ("DName", ""), ("hotkey", "121"), ("hotName", "F10"), ("filename", suid or "")]
+        text = "[brsv2]\r\n" + "".join(f"{k}={v}\r\n" for k, v in keys)
+        config.write_bytes(text.encode("cp1252"))
+
+    def _register_recorder(self):
+        # Wine 8 looks the protocol handler up in HKCR (HKLM\Software\Classes)
+        # and ignores a HKCU\Software\Classes entry for it; Windows merges both.
+        # Both are written so the same set-up serves either.
+        command = f'"{self.prefix.winpath(self.recorder)}" "%1"'
+        for root in ("HKLM", "HKCU"):
+            for scheme in ("http", "https"):
+                self.prefix.run_wine(["reg", "add", f"{root}\\Software\\Classes\\{scheme}\\shell\\open\\command",
+                                      "/ve", "/d", command, "/f"])
+        shown = self.prefix.reg_query("HKCR\\http\\shell\\open\\command")
+        if "browser.exe" not in shown:
+            raise RuntimeError("recorder not registered as the http handler: " + shown)
+
+    def recorded(self, which="recorder"):
+        log = Path(str(self.recorder if which == "recorder" else self.probe) + ".log")
+        return log.read_text(encoding="utf-8").splitlines() if log.exists() else []
+
+    def exe_winpath(self):
+        return self.prefix.winpath(self.folder / EXE)
+
+    def start(self, cwd=None):
+        """Starts the client (from `cwd`, default C:\\) and returns the process."""
+        return subprocess.Popen(["wine", self.exe_winpath()],
+                                cwd=str(cwd or self.prefix.c_drive()),
+                                env=self.prefix.env(**SAFE_ENV), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+
+
+# Whatever happens, never let Wine hand an address to the host's browser.
+SAFE_ENV = {
+    "WINEDLLOVERRIDES": os.environ.get("WINEDLLOVERRIDES", "") + ";winebrowser.exe=d",
+}
+
+
+def client_processes(prefix):
+    """Linux pids of the prefix's orvelbrsvgw processes (browser and engine)."""
+    pids = []
+    for proc in Path("/proc").iterdir():
+        if not proc.name.isdigit():
+            continue
+        try:
+            cmdline = (proc / "cmdline").read_bytes()
+            if EXE.encode() not in cmdline.lower():
+                continue
+            environ = (proc / "environ").read_bytes().split(b"\0")
+        except OSError:
+            continue
+        if f"WINEPREFIX={prefix.prefix}".encode() in environ:
+            pids.append(int(proc.name))
+    return pids
+
+
+def windows(prefix, class_name, visible=True):
+    """Top-level windows of a Win32 class as dicts with x, y, w, h added."""
+    out = []
+    for w in winetest.find_win32(class_name, visible=visible, prefix=prefix):
+        left, top, right, bottom = w["rect"]
+        w.update(x=left, y=top, w=right - left, h=bottom - top)
+        out.append(w)
+    return out
+
+
+def pixel(x, y):
+    """Colour "rrggbb" of one screen pixel."""
+    r = subprocess.run(["import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8",
+                        "txt:-"], capture_output=True, text=True, check=True)
+    # "0,0: (r,g,b)  #RRGGBB  srgb(...)"
+    for token in r.stdout.split():
+        if token.startswith("#") and len(token) >= 7:
+            return token[1:7].lower()
+    raise RuntimeError(f"no pixel in {r.stdout!r}")

@@ -1,0 +1,311 @@
+#!/usr/bin/env python3
+"""One player session of the real client under Wine + Xvfb, end to end:
+start, the login page's navigation policy, play, back to the start window,
+and the end of the client — against the demo sites and the recorder.
+
+Windows are found by their Win32 class through the wininfo tool; clicks are
+real X input (xdotool), so pages see user gestures. Screenshots of the start
+window with the login page and of the game window land in ORVEL_SHOTS (or
+the scratch folder) and are named in the output.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+from urllib.parse import unquote
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import session  # noqa: E402
+from session import demo_sites, winetest  # noqa: E402
+
+ACCESS = "/game/s/wdAccess/?name=brsv2"
+SCREEN = (1600, 1000)  # the harness's Xvfb
+START_SIZE = (1316, 787)
+LOGIN_SIZE = (601, 356)
+ANCHOR = (496, 251)
+START_CLOSE = (1127 + 14, 200 + 15)  # "btn_close" of basic.xml, its centre
+TITLE_BAR = 32
+
+
+def shots_dir():
+    d = Path(os.environ.get("ORVEL_SHOTS") or os.environ.get("ORVEL_SCRATCH") or tempfile.gettempdir())
+    d.mkdir(parents=True, exist_ok=True)
+    return d
+
+
+class ClientSession(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.prefix = winetest.Prefix.fresh()
+        cls.work = Path(tempfile.mkdtemp(prefix="client-e2e-", dir=os.environ.get("ORVEL_SCRATCH")))
+        cls.install = session.ClientInstall(cls.prefix, uid="12345", suid="abc_7")
+        probe = "file:///" + cls.prefix.winpath(cls.install.probe).replace("\\", "/")
+        cls.sites = session.DemoSites(cls.work, probe_file_url=probe)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.sites.stop()
+        cls.prefix.close()
+
+    # ---- helpers ---------------------------------------------------------
+
+    def windows(self, cls_name, visible=True):
+        return session.windows(self.prefix, cls_name, visible)
+
+    def window(self, cls_name, what=None, timeout=60):
+        return winetest.wait_for(lambda: (self.windows(cls_name) or [None])[0], timeout,
+                                 what=what or f"a visible {cls_name} window")
+
+    def gone(self, cls_name, timeout=20):
+        winetest.wait_for(lambda: not self.windows(cls_name), timeout,
+                          what=f"no visible {cls_name} window")
+
+    def click_in(self, win, x, y, double=False):
+        winetest.click(win["x"] + x, win["y"] + y, double=double)
+
+    def click_page(self, win, site, name, top=0, left=0):
+        x, y = demo_sites.center(site, name)
+        self.click_in(win, left + x, top + y)
+
+    def access_requests(self):
+        return [p for p in self.sites.paths("portal") if p.startswith("/game/s/wdAccess/")]
+
+    def assert_login_at_anchor(self, start):
+        login = self.window("Game_login", "the login window shown")
+        self.assertEqual((login["w"], login["h"]), LOGIN_SIZE, "login window size")
+        self.assertEqual((login["x"] - start["x"], login["y"] - start["y"]), ANCHOR,
+                         "login window at the start window's anchor")
+        return login
+
+    def open_game(self, login):
+        before = len([p for p in self.sites.paths("game") if p.startswith("/play/")])
+        self.click_page(login, "portal", "login")
+        game = self.window("Game_client", "the game window after the login")
+        self.sites.wait_path("game", lambda p: p.startswith("/play/?m=game"), "the game page",
+                             count=before + 1)
+        return game
+
+    def wait_reported(self, site, event, predicate=lambda q: True, timeout=20, after=0):
+        def found():
+            for r in self.sites.requests()[after:]:
+                p = r["path"]
+                if r["site"] == site and p.startswith(f"/report?event={event}") and predicate(unquote(p)):
+                    return unquote(p)
+            return None
+        try:
+            return winetest.wait_for(found, timeout, what=f"{site} page report '{event}'")
+        except TimeoutError as e:
+            tail = "\n".join(f"  {r['site']} {r['path']}" for r in self.sites.requests()[-12:])
+            raise AssertionError(f"{e}; the sites' last requests:\n{tail}") from None
+
+    # ---- the session -----------------------------------------------------
+
+    def test_player_session(self):
+        client = self.install.start()
+        try:
+            self.run_session(client)
+        finally:
+            if client.poll() is None:
+                client.kill()
+
+    def run_session(self, client):
+        # Start: the access address exactly as built from config.ini.
+        expected = ACCESS + "&uid=12345&suid=abc_7"
+        self.sites.wait_path("portal", lambda p: p == expected, "the access address", timeout=90)
+        start = self.window("Game_start")
+        self.assertEqual((start["w"], start["h"]), START_SIZE, "start window size")
+        self.assertEqual((start["x"], start["y"]),
+                         ((SCREEN[0] - START_SIZE[0]) // 2, (SCREEN[1] - START_SIZE[1]) // 2),
+                         "start window centred")
+        self.assertEqual(start["text"], "Brisvane")
+        login = self.assert_login_at_anchor(start)
+        self.assertEqual(self.access_requests(), [expected], "one load of the access page so far")
+        self.wait_reported("portal", "loaded")
+        time.sleep(1)  # let the page paint before the picture
+        shot = winetest.screenshot(shots_dir() / "client-start-login.png")
+        print(f"screenshot of the start window with the login page: {shot}")
+
+        # ShowMessageBox: a toast, gone again after 3 s; the page got the reply.
+        self.click_page(login, "portal", "message")
+        toast = self.window("Toast", "the toast of ShowMessageBox", timeout=15)
+        shown_at = time.monotonic()
+        reply = self.wait_reported("portal", "message")
+        self.assertIn("error=false", reply)
+        self.assertIn('reply={"message":"Success."}', reply)
+        self.assertEqual(toast["text"], "")
+        time.sleep(max(0.0, 2.0 - (time.monotonic() - shown_at)))
+        self.assertTrue(self.windows("Toast"), "the toast still shows 2 s after it opened")
+        self.gone("Toast", timeout=6)
+
+        # Policy on the real page: cancelled links leave the page as it is,
+        # the payment popup goes to the system browser only, a file: popup
+        # goes nowhere. The News link (GameHost + "/wd/") is allowed and
+        # serves as the marker that every earlier click has been handled.
+        for name in ("kefu", "new_server", "pay", "file_popup"):
+            self.click_page(login, "portal", name)
+        winetest.wait_for(lambda: self.install.recorded(), 20, what="the recorder started")
+        self.click_page(login, "portal", "wd")
+        self.sites.wait_path("game", lambda p: p == "/wd/", "the allowed /wd/ page")
+        self.assertEqual(self.install.recorded(),
+                         [f'"{self.prefix.winpath(self.install.recorder)}" '
+                          '"http://127.0.0.4/pay/?uid=12345"'],
+                         "only the payment popup reached the system browser")
+        self.assertEqual(self.install.recorded("probe"), [], "the file: popup was not opened")
+        self.assertFalse([p for p in self.sites.paths("portal") if "/kefu/" in p or "new_server" in p],
+                         "cancelled portal pages were never requested")
+        self.assertEqual(self.sites.requests("payment"), [], "the payment page never loaded inside")
+        # Back to the access page for the login.
+        self.wait_reported("game", "loaded")
+        mark = len(self.sites.requests())
+        self.click_page(login, "news", "back")
+        self.sites.wait_path("portal", lambda p: p == expected, "the access page again", count=2)
+        self.wait_reported("portal", "loaded", after=mark)
+
+        # Play: the game window, maximised, titled from the address.
+        game = self.open_game(login)
+        play = [p for p in self.sites.paths("game") if p.startswith("/play/")]
+        game = winetest.wait_for(lambda: [w for w in self.windows("Game_client") if w["text"]], 10,
+                                 what="the game window's text")[0]
+        self.assertEqual(game["text"], "S1-Bob", f"game window text from the address {play}")
+        self.assertEqual((game["x"], game["y"], game["w"], game["h"]), (0, 0) + SCREEN,
+                         "game window maximised")
+        self.assertFalse(self.windows("Game_start"), "start window hidden while playing")
+        self.assertFalse(self.windows("Game_login"), "login window hidden while playing")
+        self.wait_reported("game", "loaded")
+        time.sleep(1)
+        shot = winetest.screenshot(shots_dir() / "client-game.png")
+        print(f"screenshot of the game window: {shot}")
+        self.check_edges(game, maximised=True)
+
+        # Restore and maximise by the title-bar buttons and by a double click.
+        restore_button = (game["w"] - 42, 16)
+        self.click_in(game, *restore_button)
+        restored = winetest.wait_for(lambda: self.restored_game(), 10, what="game window restored")
+        self.assertEqual((restored["w"], restored["h"]), (1440, 860), "restored size from game.xml")
+        self.check_edges(restored, maximised=False)
+        self.click_in(restored, restored["w"] - 42, 16)  # now the maximise button
+        game = winetest.wait_for(lambda: self.maximised_game(), 10, what="maximised by the button")
+        self.click_in(game, *restore_button)
+        restored = winetest.wait_for(lambda: self.restored_game(), 10, what="restored again")
+        self.click_in(restored, restored["w"] // 2, TITLE_BAR // 2, double=True)
+        game = winetest.wait_for(lambda: self.maximised_game(), 10, what="maximised by double click")
+        self.check_edges(game, maximised=True)
+
+        # Deactivation mutes the game, activation unmutes it.
+        mark = len(self.sites.requests())
+        other = subprocess.Popen(["wine", "notepad"], env=self.prefix.env(**session.SAFE_ENV))
+        try:
+            self.wait_reported("game", "audio", lambda q: "muted=true" in q or "ctx=suspended" in q,
+                               after=mark)
+        finally:
+            other.kill()
+            other.wait()
+        mark = len(self.sites.requests())
+        self.click_in(game, game["w"] // 2, 500)
+        self.wait_reported("game", "audio", lambda q: "muted=false" in q and "ctx=suspended" not in q,
+                           after=mark)
+
+        # A game popup loads in place.
+        self.click_page(game, "game", "popup", top=TITLE_BAR, left=1)
+        self.sites.wait_path("game", lambda p: p.startswith("/popup/"), "the game's popup page")
+        self.assertEqual([w["hwnd"] for w in self.windows("Game_client")], [game["hwnd"]],
+                         "the popup opened no other window")
+
+        # Back by the close button: start active, login reloaded at its anchor.
+        self.click_in(game, game["w"] - 18, 16)
+        self.back_at_start(expected, loads=3, client=client)
+
+        # Back by Alt+F4 on the game window: the same.
+        login = self.window("Game_login")
+        game = self.open_game(login)
+        winetest.xdotool("key", "alt+F4")
+        start = self.back_at_start(expected, loads=4, client=client)
+
+        # A second client while one runs: it exits 0 and leaves one client.
+        second = self.install.start()
+        self.assertEqual(second.wait(60), 0, "second client exit code")
+        self.assertEqual(len(self.windows("Game_start", visible=False)), 1, "one start window")
+
+        # End: the close button ends the client after the engine shut down.
+        self.click_in(start, *START_CLOSE)
+        self.assertEqual(client.wait(60), 0, "client exit code")
+        winetest.wait_for(lambda: not session.client_processes(self.prefix), 20,
+                          what="no engine sub-process left")
+        cache = self.install.folder / "cef_temp"
+        self.assertTrue((cache / "CefLocalStorage").is_dir(), "cef_temp\\CefLocalStorage")
+        self.assertTrue((cache / "cef.log").is_file(), "cef_temp\\cef.log")
+
+    def back_at_start(self, expected, loads, client):
+        self.gone("Game_client")
+        start = self.window("Game_start", "the start window back")
+        # Back on top: the visible client windows in z-order (wininfo lists
+        # top-level windows topmost first) are the login window over the start
+        # window. Activation itself is not visible to the tool.
+        self.sites.wait_path("portal", lambda p: p == expected, "the access page reloaded",
+                             count=loads)
+        self.assert_login_at_anchor(start)
+        order = [w["class"] for w in winetest.wininfo("find", "--visible", prefix=self.prefix)
+                 if w["class"].startswith("Game_")]
+        self.assertEqual(order, ["Game_login", "Game_start"], "z-order after the return")
+        self.assertIsNone(client.poll(), "the client still runs")
+        return start
+
+    def restored_game(self):
+        games = self.windows("Game_client")
+        return games[0] if games and games[0]["w"] < SCREEN[0] else None
+
+    def maximised_game(self):
+        games = self.windows("Game_client")
+        return games[0] if games and games[0]["w"] == SCREEN[0] else None
+
+    def check_edges(self, game, maximised):
+        # Edges are 1 pixel while maximised and 2 otherwise, in the title
+        # bar's colour next to the page's own background; the window repaints
+        # a moment after its size changed.
+        y = game["y"] + TITLE_BAR + 200
+        page = demo_sites.GAME_BACKGROUND.lstrip("#")
+        title = "1e2330"
+        want = (title, page if maximised else title)
+        state = "maximised" if maximised else "restored"
+        try:
+            winetest.wait_for(
+                lambda: (session.pixel(game["x"], y), session.pixel(game["x"] + 1, y)) == want, 10,
+                what=f"edges of the {state} window")
+        except TimeoutError:
+            seen = (session.pixel(game["x"], y), session.pixel(game["x"] + 1, y))
+            self.fail(f"first two columns of the {state} game window: {seen}, expected {want}")
+
+
+class NoSettingsFile(unittest.TestCase):
+    def test_ids_are_empty_without_config_ini(self):
+        prefix = winetest.Prefix.fresh()
+        work = Path(tempfile.mkdtemp(prefix="client-e2e-", dir=os.environ.get("ORVEL_SCRATCH")))
+        install = session.ClientInstall(prefix)
+        sites = session.DemoSites(work, probe_file_url="file:///C:/nothing.exe")
+        client = install.start(cwd=prefix.user_dir())
+        try:
+            sites.wait_path("portal", lambda p: p == ACCESS + "&uid=&suid=",
+                            "the access address with empty ids", timeout=90)
+            start = winetest.wait_for(lambda: session.windows(prefix, "Game_start"), 60,
+                                      what="start window")[0]
+            winetest.wait_for(lambda: session.windows(prefix, "Game_login"), 60,
+                              what="login window")
+            winetest.click(start["x"] + START_CLOSE[0], start["y"] + START_CLOSE[1])
+            code = client.wait(60)
+            log = install.folder / "cef_temp" / "cef.log"
+            self.assertEqual(code, 0, "client exit code; engine log:\n" +
+                             (log.read_text(errors="replace")[-3000:] if log.exists() else "none"))
+            # Started from another folder: the cache is still under the program's.
+            self.assertTrue((install.folder / "cef_temp" / "cef.log").is_file())
+        finally:
+            if client.poll() is None:
+                client.kill()
+            sites.stop()
+            prefix.close()
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
