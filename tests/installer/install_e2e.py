@@ -427,8 +427,18 @@ class RealPackage(unittest.TestCase):
         self.assertEqual(unist_items(s.install / "unist" / "unist.xml"),
                          s.expected_items("zc777", pinned=False))
         # The real client was started from the install folder.
-        winetest.wait_for(lambda: s.running_programs("orvelbrsvgw.exe"), timeout=60,
-                          what="the client's process")
+        def browser_processes():  # the engine's sub-processes carry a --type switch
+            return [c for c in s.running_programs("orvelbrsvgw.exe") if "--type=" not in c]
+        winetest.wait_for(browser_processes, timeout=60, what="the client's process")
+
+        # Installed again while it runs: the 32-bit installer sees the 64-bit
+        # client, starts no second one, and the package skips the files in use.
+        with Running(s.downloads, host=LOG_HOST, port=80) as service:
+            self.assertEqual(s.run_installer("zc777_brsv2.exe", timeout=600), 0)
+            s.check_reports(service, ["1", "2"], "777")
+        self.assertEqual(len(browser_processes()), 1, s.running_programs("orvelbrsvgw.exe"))
+        self.assertEqual([f for f in files_under(s.install) if f.startswith("cef/")],
+                         ENGINE_FILES)
 
 
 if __name__ == "__main__":
