@@ -67,6 +67,9 @@ class ReportingControl : public comp::CefNativeControl {
     // The host goes on with a page of its own.
     if (!after_kill_.empty()) LoadURL(cef::String::FromUtf8(after_kill_));
   }
+  bool FocusedNodeEditable() const {
+    return browser_handler_ && browser_handler_->IsFocusedNodeEditable();
+  }
   std::string after_kill_;
 };
 
@@ -276,6 +279,9 @@ class HostThread : public base::FrameworkThread {
       }
       plain_handler_.reset();
       reply(false, "{}");
+    } else if (op == "focused_editable") {
+      reply(false,
+            std::string("{\"editable\":") + (control_->FocusedNodeEditable() ? "true}" : "false}"));
     } else if (op == "focus_control" || op == "focus_other") {
       window_->SetFocusControl(op == "focus_control" ? static_cast<ui::Control*>(control_)
                                                      : other_);

@@ -42,6 +42,7 @@ MAIN = COMMON + r"""
 <body style="margin:0;height:100%">
 <a id="inplace" href="/pending.html?inplace=1&stage=1" target="_blank">in place</a>
 <iframe id="sub" src="/frame.html" style="width:200px;height:60px"></iframe>
+<input id="field" type="text">
 <script>
 var seenMenu = 0;
 document.addEventListener('contextmenu', function () { seenMenu++; });
@@ -107,6 +108,15 @@ ready(100).then(function () {
         return report('focus', [a.engine_focused, b.engine_focused, c.engine_focused]);
       });
     });
+  });
+}).then(function () {
+  // The render process reports the focused node's editability.
+  document.getElementById('field').focus();
+  return sleep(300).then(function () { return cmd({op: 'focused_editable'}); });
+}).then(function (a) {
+  document.getElementById('field').blur();
+  return sleep(300).then(function () { return cmd({op: 'focused_editable'}); }).then(function (b) {
+    return report('focused_editable', [a.editable, b.editable]);
   });
 }).then(function () {
   return waitFor(function () { return window.frameResult; }, 100);

@@ -152,6 +152,8 @@ def main():
           and "/frame.html" in Handler.requested, events(lines, "load_end"))
     check("a sub-frame calls through the browser and registers on its own",
           pages.get("subframe") == {"echo": "from frame", "register": None}, pages.get("subframe"))
+    check("focused input reported editable, then not",
+          pages.get("focused_editable") == [True, False], pages.get("focused_editable"))
     check("focus moves to the engine and away with the control's focus",
           pages.get("focus") == [True, False, True], pages.get("focus"))
     check("native function registered once", len(events(lines, "registered")) == 1)
