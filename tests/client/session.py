@@ -63,6 +63,21 @@ class DemoSites:
             self.proc.wait(10)
 
 
+def use_virtual_desktop(prefix, size="1600x1000"):
+    """Runs the prefix's programs in Wine's virtual desktop of `size` (the
+    harness's Xvfb screen by default).
+
+    Wine on an X server without a window manager leaves the X window of a
+    window that is maximised while it is created at its minimum size (112 x
+    27): it asks the absent manager to maximise it. On Windows, and under a
+    window manager, the window fills the screen. In the virtual desktop Wine
+    places every window itself, as Windows does."""
+    for key, name, value in (("Explorer", "Desktop", "Default"),
+                             ("Explorer\\Desktops", "Default", size)):
+        prefix.run_wine(["reg", "add", f"HKCU\\Software\\Wine\\{key}", "/v", name, "/d", value,
+                         "/f"])
+
+
 class ClientInstall:
     """The staged client copied into a prefix's install folder, with the
     recorder as the prefix's http/https handler."""
@@ -82,19 +97,7 @@ class ClientInstall:
             shutil.copy(RECORDER, target)
             Path(str(target) + ".log").unlink(missing_ok=True)
         self._register_recorder()
-        self._use_virtual_desktop()
-
-    def _use_virtual_desktop(self):
-        # Wine on an X server without a window manager leaves the X window of
-        # a window that is maximised while it is created at its minimum size
-        # (112 x 27): it asks the absent manager to maximise it. On Windows,
-        # and under a window manager, the window fills the screen. In Wine's
-        # virtual desktop Wine places every window itself, as Windows does.
-        size = "1600x1000"  # the harness's Xvfb screen
-        self.prefix.run_wine(["reg", "add", "HKCU\\Software\\Wine\\Explorer", "/v", "Desktop",
-                              "/d", "Default", "/f"])
-        self.prefix.run_wine(["reg", "add", "HKCU\\Software\\Wine\\Explorer\\Desktops", "/v",
-                              "Default", "/d", size, "/f"])
+        use_virtual_desktop(prefix)
 
     def write_config(self, uid, suid):
         config = self.folder / "config.ini"
