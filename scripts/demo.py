@@ -22,7 +22,7 @@ sys.path[:0] = [str(ROOT / "tests" / "lib"), str(ROOT / "tests" / "fixtures"),
 import winetest  # noqa: E402
 import demo_sites  # noqa: E402
 from log_service import Running as LogService  # noqa: E402
-from session import DemoSites, SAFE_ENV  # noqa: E402
+from session import DemoSites  # noqa: E402
 
 DEMO = BUILD / "demo"
 SHOTS = DEMO / "screenshots"
@@ -56,8 +56,9 @@ def make_prefix():
     for key, value in (("WINEPREFIX", DEMO / "prefix"), ("HOME", DEMO / "home")):
         os.environ[key] = str(value)
     os.environ["WINEDEBUG"] = "-all"
-    os.environ["WINEDLLOVERRIDES"] = "winemenubuilder.exe=d;winedbg.exe=d" + SAFE_ENV[
-        "WINEDLLOVERRIDES"].split("winedbg.exe=d", 1)[-1]
+    # No menu entries, no debugger, and never the host's browser.
+    os.environ["WINEDLLOVERRIDES"] = "winemenubuilder.exe=d;winedbg.exe=d;winebrowser.exe=d"
+    subprocess.run([str(ROOT / "scripts" / "wine-up.sh")], check=True)
     return winetest.Prefix.current()
 
 
@@ -127,8 +128,10 @@ def main():
     shutil.copy(SETUP, downloads / INSTALLER_NAME)
     say(f"running the installer {INSTALLER_NAME} (the package installer shows its progress)")
     started = time.monotonic()
-    prefix.run_wine([prefix.winpath(downloads / INSTALLER_NAME)], timeout=900, check=False,
-                    env=prefix.env(**SAFE_ENV))
+    # Not captured: the client the installer starts would inherit the pipes.
+    subprocess.run(["wine", prefix.winpath(downloads / INSTALLER_NAME)], timeout=900,
+                   env=prefix.env(), stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
     say(f"installer finished in {time.monotonic() - started:.1f} s")
     report_install(prefix, reports)
 

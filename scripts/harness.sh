@@ -26,8 +26,5 @@ xvfb_pid=$XVFB_PID
 # A pristine copy for tests that need a prefix of their own (tests/lib/winetest.py).
 cp -a "$WINEPREFIX" "$ORVEL_SCRATCH/template"
 export ORVEL_TEMPLATE_PREFIX=$ORVEL_SCRATCH/template
-wineserver -p   # stays up for the whole run: each process start is then cheap
-# Start Wine's own services now, with harmless descriptors: started by the
-# first test they would inherit its output pipe and hold ctest waiting.
-wine cmd /c exit </dev/null >/dev/null 2>&1
+"$here/wine-up.sh"
 "$@"
