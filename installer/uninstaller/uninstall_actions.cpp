@@ -88,7 +88,7 @@ void RemoveSelf(const std::wstring& own_path, const std::wstring& install_folder
       remove_install_folder ? L"rd \"" + install_folder + L"\" 2>nul & " : L"";
   std::wstring line = L"\"" + cmd + L"\" /d /q /c for /l %i in (1,1,20) do (del /f /q \"" +
                       own_path + L"\" 2>nul & if not exist \"" + own_path + L"\" (" +
-                      remove_folder + L"exit) & ping -n 2 127.0.0.1 >nul)";
+                      remove_folder + L"exit) & ping -n 2 127.0.0.1 >nul )";
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info = {};
