@@ -307,5 +307,70 @@ class NoSettingsFile(unittest.TestCase):
             prefix.close()
 
 
+class MissingDescriptions(unittest.TestCase):
+    """A window whose description file is missing: the kit reports it in a
+    message box; the client then neither hangs without windows nor leaves the
+    player with every window hidden."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.prefix = winetest.Prefix.fresh()
+        cls.work = Path(tempfile.mkdtemp(prefix="client-e2e-", dir=os.environ.get("ORVEL_SCRATCH")))
+        cls.install = session.ClientInstall(cls.prefix, uid="7", suid="")
+        cls.sites = session.DemoSites(cls.work, probe_file_url="file:///C:/nothing.exe")
+        cls.skin = cls.install.folder / "resources" / "themes" / "default" / "cef"
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.sites.stop()
+        cls.prefix.close()
+
+    def dismiss_message_box(self, text_part):
+        box = winetest.wait_for(lambda: session.windows(self.prefix, "#32770"), 60,
+                                what="the kit's message box")[0]
+        label = " ".join(c["text"] for c in winetest.wininfo("children", box["hwnd"],
+                                                             prefix=self.prefix))
+        self.assertIn(text_part, label, "the message names the missing file")
+        winetest.wininfo("command", box["hwnd"], 1, prefix=self.prefix)  # IDOK
+
+    def test_start_window_missing_ends_the_client(self):
+        (self.skin / "basic.xml").rename(self.skin / "basic.xml.off")
+        client = self.install.start()
+        try:
+            self.dismiss_message_box("basic.xml")
+            self.assertEqual(client.wait(60), 0, "exit code without a start window")
+        finally:
+            (self.skin / "basic.xml.off").rename(self.skin / "basic.xml")
+            if client.poll() is None:
+                client.kill()
+        winetest.wait_for(lambda: not session.client_processes(self.prefix), 20,
+                          what="no engine sub-process left")
+
+    def test_game_window_missing_keeps_start_and_login(self):
+        (self.skin / "game.xml").rename(self.skin / "game.xml.off")
+        client = self.install.start()
+        try:
+            login = winetest.wait_for(lambda: session.windows(self.prefix, "Game_login"), 90,
+                                      what="the login window")[0]
+            self.sites.wait_path("portal", lambda p: p.startswith("/report?event=loaded"),
+                                 "the login page loaded")
+            x, y = demo_sites.center("portal", "login")
+            winetest.click(login["x"] + x, login["y"] + y)
+            self.dismiss_message_box("game.xml")
+            winetest.wait_for(lambda: not session.windows(self.prefix, "#32770"), 10,
+                              what="the message box gone")
+            self.assertTrue(session.windows(self.prefix, "Game_start"), "start window still shown")
+            self.assertTrue(session.windows(self.prefix, "Game_login"), "login window still shown")
+            self.assertFalse(session.windows(self.prefix, "Game_client", visible=False),
+                             "no game window left behind")
+            start = session.windows(self.prefix, "Game_start")[0]
+            winetest.click(start["x"] + START_CLOSE[0], start["y"] + START_CLOSE[1])
+            self.assertEqual(client.wait(60), 0, "client exit code")
+        finally:
+            (self.skin / "game.xml.off").rename(self.skin / "game.xml")
+            if client.poll() is None:
+                client.kill()
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
