@@ -14,7 +14,7 @@ namespace archive {
 namespace {
 
 using archive_test::BuildZip;
-using archive_test::ZipEntrySpec;
+using archive_test::ZipEntryPlan;
 
 // Bytes that do not compress, larger than one copy buffer.
 std::string Noise(size_t size) {
@@ -64,10 +64,10 @@ class Walk {
 };
 
 TEST(ArchiveWalker, ReadsEntriesInAnyOrder) {
-  ZipEntrySpec big{"../big.bin", Noise(40000)};
-  ZipEntrySpec stored{"C:\\sub\\note.txt", "stored text"};
+  ZipEntryPlan big{"../big.bin", Noise(40000)};
+  ZipEntryPlan stored{"C:\\sub\\note.txt", "stored text"};
   stored.deflate = false;
-  ZipEntrySpec unix_ro{"ro.txt", std::string(20000, 'r')};
+  ZipEntryPlan unix_ro{"ro.txt", std::string(20000, 'r')};
   unix_ro.version_made_by = 0x0314;
   unix_ro.external_attributes = 0x81240000;
   unix_ro.local_extra = archive_test::ExtraBlock(
@@ -107,28 +107,28 @@ TEST(ArchiveWalker, ReadsEntriesInAnyOrder) {
 TEST(ArchiveWalker, DamagedEntriesFailAloneWithTheirCode) {
   struct Case {
     const char* what;
-    ZipEntrySpec damaged;
+    ZipEntryPlan damaged;
     uint32_t read_entry;  // code of ReadEntry
     uint32_t read_data;   // code of reading the data to its end
   };
-  auto spec = [](auto change) {
-    ZipEntrySpec e{"damaged.bin", Noise(50000)};
+  auto plan = [](auto change) {
+    ZipEntryPlan e{"damaged.bin", Noise(50000)};
     change(e);
     return e;
   };
   const Case cases[] = {
-      {"bad checksum", spec([](ZipEntrySpec& e) { e.bad_crc = true; }), kOk, kCorrupt},
-      {"stream cut short", spec([](ZipEntrySpec& e) { e.cut_compressed = 1000; }), kOk,
+      {"bad checksum", plan([](ZipEntryPlan& e) { e.bad_crc = true; }), kOk, kCorrupt},
+      {"stream cut short", plan([](ZipEntryPlan& e) { e.cut_compressed = 1000; }), kOk,
        kInflateFailed},
-      {"garbled stream", spec([](ZipEntrySpec& e) { e.garble_compressed = true; }), kOk,
+      {"garbled stream", plan([](ZipEntryPlan& e) { e.garble_compressed = true; }), kOk,
        kInflateFailed},
-      {"unknown method", spec([](ZipEntrySpec& e) { e.method_override = 14; }), kCorrupt, kOk},
-      {"encrypted", spec([](ZipEntrySpec& e) { e.flags = 1; }), kOk, kNeedsPassword},
-      {"bad local header", spec([](ZipEntrySpec& e) { e.bad_local_signature = true; }), kCorrupt,
+      {"unknown method", plan([](ZipEntryPlan& e) { e.method_override = 14; }), kCorrupt, kOk},
+      {"encrypted", plan([](ZipEntryPlan& e) { e.flags = 1; }), kOk, kNeedsPassword},
+      {"bad local header", plan([](ZipEntryPlan& e) { e.bad_local_signature = true; }), kCorrupt,
        kOk},
   };
   for (const Case& c : cases) {
-    ZipEntrySpec after{"after.txt", "still here"};
+    ZipEntryPlan after{"after.txt", "still here"};
     Walk walk(BuildZip({c.damaged, after}));
     ASSERT_EQ(walk.Open(), kOk) << c.what;
     EntryRecord r;

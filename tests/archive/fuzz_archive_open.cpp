@@ -20,8 +20,8 @@ constexpr int32_t kMaxEntries = 512;
 constexpr size_t kMaxOutput = 32 << 20;
 
 std::vector<uint8_t> Archive(FuzzedDataProvider& p) {
-  std::vector<archive_test::ZipEntrySpec> entries(p.ConsumeIntegralInRange<size_t>(0, 3));
-  for (archive_test::ZipEntrySpec& e : entries) {
+  std::vector<archive_test::ZipEntryPlan> entries(p.ConsumeIntegralInRange<size_t>(0, 3));
+  for (archive_test::ZipEntryPlan& e : entries) {
     e.name = p.ConsumeRandomLengthString(300);
     e.data = p.ConsumeRandomLengthString(40000);
     e.deflate = p.ConsumeBool();

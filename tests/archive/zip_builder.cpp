@@ -50,10 +50,10 @@ std::string ExtraBlock(const char tag[2], const std::string& data) {
   return s + data;
 }
 
-std::vector<uint8_t> BuildZip(const std::vector<ZipEntrySpec>& entries) {
+std::vector<uint8_t> BuildZip(const std::vector<ZipEntryPlan>& entries) {
   std::vector<uint8_t> out;
   std::vector<uint8_t> central;
-  for (const ZipEntrySpec& e : entries) {
+  for (const ZipEntryPlan& e : entries) {
     std::string stored = e.deflate ? RawDeflate(e.data) : e.data;
     if (e.garble_compressed) {
       for (size_t i = 0; i < stored.size(); ++i) stored[i] = static_cast<char>(0xFF - i);

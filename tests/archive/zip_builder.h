@@ -7,7 +7,7 @@
 
 namespace archive_test {
 
-struct ZipEntrySpec {
+struct ZipEntryPlan {
   std::string name;
   std::string data;
   bool deflate = true;
@@ -26,7 +26,7 @@ struct ZipEntrySpec {
   bool bad_local_signature = false;
 };
 
-std::vector<uint8_t> BuildZip(const std::vector<ZipEntrySpec>& entries);
+std::vector<uint8_t> BuildZip(const std::vector<ZipEntryPlan>& entries);
 
 // An extra-field block: 2-byte tag, 2-byte size, data.
 std::string ExtraBlock(const char tag[2], const std::string& data);
