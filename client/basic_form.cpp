@@ -69,7 +69,16 @@ void BasicForm::PlaceLoginWindow(HWND insert_after, UINT flags) {
 }
 
 void BasicForm::OnMove() {
-  if (IsWindowVisible(hwnd_)) PlaceLoginWindow(HWND_TOP, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  if (!IsWindowVisible(hwnd_)) return;
+  CefForm* login = login_.get();
+  if (!login) return;
+  // The first show of this window moves it too; the login window keeps
+  // hidden until its page has loaded and only follows until then.
+  if (login->HasLoadedPage()) {
+    PlaceLoginWindow(HWND_TOP, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  } else {
+    PlaceLoginWindow(nullptr, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 void BasicForm::OpenGameWindow(const std::wstring& address) {

@@ -73,6 +73,7 @@ void CefForm::Reload() {
 
 void CefForm::OnLoadEnd(int http_status) {
   (void)http_status;
+  loaded_page_ = true;
   HWND self = hwnd_;
   cef_control_->RegisterNativeFunction(
       L"ShowMessageBox",

@@ -23,6 +23,8 @@ class CefForm : public comp::ShadowWndBase {
   void SetOwnerHandle(HWND owner) { owner_ = owner; }
   // Reloads the current page (the start window's return from the game).
   void Reload();
+  // Whether a page load has ended; until then the window stays hidden.
+  bool HasLoadedPage() const { return loaded_page_; }
 
   std::wstring GetWindowClassName() const override;
   void InitWindow() override;
@@ -39,6 +41,7 @@ class CefForm : public comp::ShadowWndBase {
   comp::CefControlBase* cef_control_dev_ = nullptr;  // never bound here
   ui::RichEdit* edit_url_ = nullptr;                 // never bound here
   HWND owner_ = nullptr;
+  bool loaded_page_ = false;
   std::wstring uid_;
   std::wstring suid_;
   std::wstring access_base_;
