@@ -22,7 +22,7 @@ sys.path[:0] = [str(ROOT / "tests" / "lib"), str(ROOT / "tests" / "fixtures"),
 import winetest  # noqa: E402
 import demo_sites  # noqa: E402
 from log_service import Running as LogService  # noqa: E402
-from session import DemoSites  # noqa: E402
+from session import DemoSites, use_virtual_desktop  # noqa: E402
 
 DEMO = BUILD / "demo"
 SHOTS = DEMO / "screenshots"
@@ -50,7 +50,7 @@ def display_ready():
     return out[0]
 
 
-def make_prefix():
+def make_prefix(own_display):
     env = dict(os.environ, ORVEL_SCRATCH=str(DEMO))
     subprocess.run([str(ROOT / "scripts" / "wine-prefix.sh")], env=env, check=True)
     for key, value in (("WINEPREFIX", DEMO / "prefix"), ("HOME", DEMO / "home")):
@@ -58,8 +58,14 @@ def make_prefix():
     os.environ["WINEDEBUG"] = "-all"
     # No menu entries, no debugger, and never the host's browser.
     os.environ["WINEDLLOVERRIDES"] = "winemenubuilder.exe=d;winedbg.exe=d;winebrowser.exe=d"
+    prefix = winetest.Prefix.current()
+    if own_display:
+        # Xvfb has no window manager: Wine's virtual desktop places the
+        # windows (a maximised game window included) as Windows does.
+        use_virtual_desktop(prefix)
+        prefix.wait_idle()
     subprocess.run([str(ROOT / "scripts" / "wine-up.sh")], check=True)
-    return winetest.Prefix.current()
+    return prefix
 
 
 def register_recorder(prefix):
@@ -110,8 +116,7 @@ def main():
     subprocess.run([str(ROOT / "scripts" / "demo.sh"), "stop"], check=False)
     shutil.rmtree(DEMO, ignore_errors=True)
     SHOTS.mkdir(parents=True)
-    display_ready()
-    prefix = make_prefix()
+    prefix = make_prefix(own_display=display_ready() is not None)
     recorded = register_recorder(prefix)
 
     sites = DemoSites(DEMO, "file:///C:/windows/system32/calc.exe", idle_timeout=LIFETIME)
