@@ -59,6 +59,9 @@ def make_prefix(own_display):
     # No menu entries, no debugger, and never the host's browser.
     os.environ["WINEDLLOVERRIDES"] = "winemenubuilder.exe=d;winedbg.exe=d;winebrowser.exe=d"
     prefix = winetest.Prefix.current()
+    # A Windows 10 desktop: under Wine the Windows 7 taskbar pin would run
+    # the shell's "taskbarpin" verb, which Wine does not implement as a pin.
+    prefix.run_wine(["winecfg", "-v", "win10"])
     if own_display:
         # Xvfb has no window manager: Wine's virtual desktop places the
         # windows (a maximised game window included) as Windows does.
@@ -101,7 +104,7 @@ def report_install(prefix, reports):
                        list(prefix.appdata().glob("Microsoft/Windows/Start Menu/Programs/**/*.lnk"))):
         say(f"  shortcut {link.relative_to(prefix.c_drive())}")
     lines = [json.loads(l) for l in reports.read_text().splitlines()] if reports.exists() else []
-    valid = sum(1 for r in lines if r.get("signature_valid"))
+    valid = sum(1 for r in lines if r.get("report", {}).get("signature_valid"))
     say(f"log service received {len(lines)} report(s), {valid} with a valid signature")
 
 
