@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# A release configure refuses the development signing key, loopback hosts and
+# extra engine switches, and accepts real values.
+set -u
+src=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+real=(-DORVEL_RELEASE=ON -DORVEL_REPORT_SIGNING_KEY=Zq7-real-key -DORVEL_PORTAL_HOST=portal.example
+      -DORVEL_GAME_HOST=game.example -DORVEL_PAYMENT_HOST=pay.example
+      -DORVEL_LOG_SERVICE_HOST=log.example -DORVEL_EXTRA_CLIENT_SWITCHES=)
+configure() {  # configure <expected message or ""> <args...>
+  local want=$1; shift
+  rm -rf "$scratch/b"
+  out=$(cmake -S "$src" -B "$scratch/b" -G Ninja "$@" 2>&1)
+  local rc=$?
+  if [ -z "$want" ]; then
+    [ $rc = 0 ] || { echo "release configure with real settings failed:"; echo "$out" | tail -5; exit 1; }
+  else
+    [ $rc != 0 ] && grep -q "$want" <<<"$out" || { echo "expected refusal '$want' (rc $rc)"; exit 1; }
+  fi
+}
+configure "needs -DORVEL_REPORT_SIGNING_KEY" "${real[@]}" -DORVEL_REPORT_SIGNING_KEY=DEV-ONLY-KEY
+configure "needs a real ORVEL_PORTAL_HOST" "${real[@]}" -DORVEL_PORTAL_HOST=127.0.0.2
+configure "passes no extra engine switches" "${real[@]}" -DORVEL_EXTRA_CLIENT_SWITCHES=--disable-gpu
+configure "must be 12 printable ASCII" "${real[@]}" -DORVEL_REPORT_SIGNING_KEY=short
+configure "plain host name" "${real[@]}" -DORVEL_GAME_HOST=game.example:8080
+configure "" "${real[@]}"
+echo "release settings checked"
