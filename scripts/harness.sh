@@ -4,6 +4,13 @@
 # Usage: scripts/harness.sh <command> [args...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# The whole run without address-space randomisation: a 32-bit Wine process was
+# seen to die by SIGSEGV in its loader before the program ran, and Wine's
+# preloader wants its fixed address ranges free.
+if [ -z "${ORVEL_FIXED_LAYOUT:-}" ] && command -v setarch >/dev/null; then
+  export ORVEL_FIXED_LAYOUT=1
+  exec setarch "$(uname -m)" -R "$0" "$@"
+fi
 source "$here/env.sh"
 need Xvfb xvfb
 need wineserver wine

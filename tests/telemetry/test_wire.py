@@ -29,8 +29,17 @@ def probe(*args, env=None, timeout=120):
     """Runs the probe; returns its "name value" lines, hex values decoded."""
     run_env = dict(os.environ)
     run_env.update(env or {})
-    out = subprocess.run(["wine", PROBE, *map(str, args)], env=run_env, timeout=timeout,
-                         check=True, capture_output=True).stdout.decode("ascii")
+    for attempt in (1, 2):
+        run = subprocess.run(["wine", PROBE, *map(str, args)], env=run_env, timeout=timeout,
+                             capture_output=True)
+        # A signal ends the Unix side of Wine, never the program: a fault in
+        # the probe ends it with an exit code. Wine's loader was seen to die
+        # so once; one more start tells that from a real failure.
+        if run.returncode >= 0 or attempt == 2:
+            break
+    if run.returncode != 0:
+        raise subprocess.CalledProcessError(run.returncode, run.args, run.stdout, run.stderr)
+    out = run.stdout.decode("ascii")
     values = {}
     for line in out.splitlines():
         name, _, value = line.strip().partition(" ")
