@@ -18,10 +18,13 @@ for tier in "${tiers[@]}"; do
       ctest --test-dir "$ORVEL_BUILD/native" -L unit -j "$jobs" --output-on-failure --no-tests=ignore || status=1
       ctest --test-dir "$ORVEL_BUILD/fuzz" -L fuzz -j "$jobs" --output-on-failure --no-tests=ignore || status=1 ;;
     wine|e2e)
+      # The e2e tests each drive a real engine and real windows: one at a
+      # time, so a small machine gives each the time its checks assume.
+      j=$jobs; [ "$tier" = e2e ] && j=1
       "$here/harness.sh" bash -c "
         rc=0
         for tree in win64 win32; do
-          ctest --test-dir '$ORVEL_BUILD'/\$tree -L $tier -j $jobs --output-on-failure --no-tests=ignore || rc=1
+          ctest --test-dir '$ORVEL_BUILD'/\$tree -L $tier -j $j --output-on-failure --no-tests=ignore || rc=1
         done
         exit \$rc" || status=1 ;;
     *) echo "error: unknown tier '$tier' (unit, wine, e2e)" >&2; exit 2 ;;
