@@ -57,7 +57,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   manager->PrepareRuntimeEnvironment();
 
   // One client per session, so two engines never share the cache folder.
-  // Sub-processes belong to the running client and pass.
   // Sub-processes belong to the running client and take no lock (one left
   // behind would otherwise keep the next start out).
   std::optional<client::SingleClientLock> single_client;
