@@ -134,8 +134,11 @@ class ClientSession(unittest.TestCase):
 
         # ShowMessageBox: a toast that closes by itself (3 s; its timing is the
         # kit's to test), and the page got the reply at once.
-        self.click_page(login, "portal", "message")
-        toast = self.window("Toast", "the toast of ShowMessageBox", timeout=15)
+        # The first click on the freshly shown page.
+        x, y = demo_sites.center("portal", "message")
+        toast = winetest.click_until(login["x"] + x, login["y"] + y,
+                                     lambda: (self.windows("Toast") or [None])[0],
+                                     "the toast of ShowMessageBox", timeout=15)
         reply = self.wait_reported("portal", "message")
         self.assertIn("error=false", reply)
         self.assertIn('reply={"message":"Success."}', reply)
@@ -357,7 +360,9 @@ class MissingDescriptions(unittest.TestCase):
             self.sites.wait_path("portal", lambda p: p.startswith("/report?event=loaded"),
                                  "the login page loaded")
             x, y = demo_sites.center("portal", "login")
-            winetest.click(login["x"] + x, login["y"] + y)
+            winetest.click_until(login["x"] + x, login["y"] + y,
+                                 lambda: session.windows(self.prefix, "#32770"),
+                                 "the kit's message box after the login", timeout=40)
             self.dismiss_message_box("game.xml")
             winetest.wait_for(lambda: not session.windows(self.prefix, "#32770"), 10,
                               what="the message box gone")

@@ -152,6 +152,21 @@ def click(x, y, button=1, double=False):
     xdotool("click", "--repeat", 2 if double else 1, button)
 
 
+def click_until(x, y, effect, what, attempts=3, timeout=20.0):
+    """Clicks at (x, y) until `effect()` is truthy; returns its value. Under
+    Wine on a loaded machine the first click on a window that was just shown
+    is now and then lost before the window takes input; a click whose effect
+    never shows still fails after `attempts` tries."""
+    for attempt in range(1, attempts + 1):
+        click(x, y)
+        try:
+            return wait_for(effect, timeout if attempt == attempts else timeout / 2,
+                            what=what)
+        except TimeoutError:
+            if attempt == attempts:
+                raise
+
+
 def screenshot(path, window="root"):
     subprocess.run(["import", "-window", str(window), str(path)], check=True)
     return Path(path)
