@@ -1,7 +1,8 @@
 // TEST ONLY: under Wine the shell's "taskbarpin" verb starts the program
 // instead of pinning it, so the test build of the installer records each pin
 // request in %TEMP%\orvel_taskbar_pin_requests.txt instead. The shell call
-// itself is exercised against a harmless target in shortcuts_test.
+// itself is exercised against a harmless target by installer_win_test
+// (TaskbarPinVerbIsIssuedOnTheLink).
 #include <windows.h>
 
 #include "installer/taskbar_pin.h"
