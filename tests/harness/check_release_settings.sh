@@ -7,7 +7,8 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 real=(-DORVEL_RELEASE=ON -DORVEL_REPORT_SIGNING_KEY=Zq7-real-key -DORVEL_PORTAL_HOST=portal.example
       -DORVEL_GAME_HOST=game.example -DORVEL_PAYMENT_HOST=pay.example
-      -DORVEL_LOG_SERVICE_HOST=log.example -DORVEL_EXTRA_CLIENT_SWITCHES=)
+      -DORVEL_LOG_SERVICE_HOST=log.example -DORVEL_URL_INFO_ABOUT=https://portal.example/
+      -DORVEL_EXTRA_CLIENT_SWITCHES=)
 configure() {  # configure <expected message or ""> <args...>
   local want=$1; shift
   rm -rf "$scratch/b"
@@ -21,6 +22,8 @@ configure() {  # configure <expected message or ""> <args...>
 }
 configure "needs -DORVEL_REPORT_SIGNING_KEY" "${real[@]}" -DORVEL_REPORT_SIGNING_KEY=DEV-ONLY-KEY
 configure "needs a real ORVEL_PORTAL_HOST" "${real[@]}" -DORVEL_PORTAL_HOST=127.0.0.2
+configure "needs a real ORVEL_LOG_SERVICE_HOST" "${real[@]}" -DORVEL_LOG_SERVICE_HOST=localhost
+configure "needs a real ORVEL_URL_INFO_ABOUT" "${real[@]}" -DORVEL_URL_INFO_ABOUT=http://127.0.0.2/
 configure "passes no extra engine switches" "${real[@]}" -DORVEL_EXTRA_CLIENT_SWITCHES=--disable-gpu
 configure "must be 12 printable ASCII" "${real[@]}" -DORVEL_REPORT_SIGNING_KEY=short
 configure "plain host name" "${real[@]}" -DORVEL_GAME_HOST=game.example:8080
