@@ -147,6 +147,13 @@ void MacFromSnmp(std::wstring& text) {
   // Only from the system folder: a copy beside the installer is never loaded.
   // The library stays loaded, as the system expects of an SNMP extension.
   HMODULE mib = LoadLibraryExW(L"inetmib1.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (!mib && GetLastError() == ERROR_INVALID_PARAMETER) {
+    // Windows 7 without KB2533623 lacks the flag: name the file by its full path.
+    wchar_t system[MAX_PATH] = {};
+    const UINT n = GetSystemDirectoryW(system, MAX_PATH);
+    if (n > 0 && n < MAX_PATH)
+      mib = LoadLibraryW((std::wstring(system) + L"\\inetmib1.dll").c_str());
+  }
   if (!mib) return;
   auto init = reinterpret_cast<PFNSNMPEXTENSIONINIT>(
       reinterpret_cast<void*>(GetProcAddress(mib, "SnmpExtensionInit")));
