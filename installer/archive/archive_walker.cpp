@@ -162,6 +162,7 @@ uint32_t ArchiveWalker::CloseData() {
   if (!data_open_) return kOk;
   data_open_ = false;
   const int err = unzCloseCurrentFile(zip_);
+  // A damaged file must not pass for an installed one.
   return data_complete_ && err == UNZ_CRCERROR ? kCorrupt : kOk;
 }
 
