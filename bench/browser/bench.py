@@ -3,7 +3,10 @@ of the same process messages answered at once on the engine thread (a call of
 a name nothing is registered under: render process -> browser process ->
 render process, without the hop to the UI thread and the native function).
 Both measured by the page with performance.now(), interleaved in blocks of
-100, in one run of the control test host. Runs inside scripts/harness.sh."""
+50, in one run of the control test host. Under Wine the page's clock ticks in
+whole milliseconds, so the target compares the medians of block means (each
+block's time over its calls), which resolve well below a tick; single calls
+give the 99th percentile. Runs inside scripts/harness.sh."""
 import http.server
 import json
 import os
@@ -18,8 +21,9 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "lib"))
 import winetest  # noqa: E402
 
-TARGET = 1.5  # bridge / echo, medians
+TARGET = 1.5  # bridge / echo, medians of block means
 CALLS = 1000
+BLOCK = 50
 
 PAGE = r"""<script>
 function call(name, arg) {
@@ -34,29 +38,33 @@ function ready() {
     return new Promise(function (res) { setTimeout(res, 100); }).then(ready);
   });
 }
-var times = {bridge: [], echo: []};
+var times = {bridge: [], echo: []}, blocks = {bridge: [], echo: []};
 function timed(kind, name) {
   var t = performance.now();
   return call(name, 1).then(function () { times[kind].push(performance.now() - t); });
 }
 function block(i) {
-  if (i === 20) return Promise.resolve();
+  if (i === 2 * CALLS / BLOCK) return Promise.resolve();
   var kind = i % 2 ? 'echo' : 'bridge', name = i % 2 ? 'NoSuchFunction' : 'Echo', n = 0;
+  var start = performance.now();
   function next() {
-    if (n++ === 100) return block(i + 1);
+    if (n++ === BLOCK) {
+      blocks[kind].push((performance.now() - start) / BLOCK);
+      return block(i + 1);
+    }
     return timed(kind, name).then(next);
   }
   return next();
 }
 ready().then(function () { return block(0); }).then(function () {
-  return cmd({op: 'report', key: 'times', value: times});
+  return cmd({op: 'report', key: 'times', value: {calls: times, blocks: blocks}});
 }).then(function () { return cmd({op: 'close'}); });
 </script>"""
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
-        body = PAGE.encode()
+        body = PAGE.replace("CALLS", str(CALLS)).replace("BLOCK", str(BLOCK)).encode()
         self.send_response(200)
         self.send_header("Content-Type", "text/html")
         self.send_header("Content-Length", str(len(body)))
@@ -94,19 +102,16 @@ def main():
             record = json.loads(event[5:])
             if record.get("key") == "times":
                 times = record["value"]
-    if not times or len(times["bridge"]) != CALLS or len(times["echo"]) != CALLS:
+    if not times or any(len(times["calls"][k]) != CALLS for k in ("bridge", "echo")):
         print("error: the page did not report its times")
         return 2
-    b, e = times["bridge"], times["echo"]
-    bm, em = statistics.median(b), statistics.median(e)
+    b, e = times["calls"]["bridge"], times["calls"]["echo"]
+    bb, eb = times["blocks"]["bridge"], times["blocks"]["echo"]
+    bm, em = statistics.median(bb), statistics.median(eb)
     b99, e99 = percentile(b, 99), percentile(e, 99)
-    print(f"bridge round trip: median {bm:.2f} ms, p99 {b99:.2f} ms ({CALLS} calls)")
-    print(f"engine-thread echo: median {em:.2f} ms, p99 {e99:.2f} ms ({CALLS} calls)")
-    # The page's clock ticks in whole milliseconds under Wine: the means are
-    # the finer comparison.
-    bmean, emean = statistics.fmean(b), statistics.fmean(e)
-    print(f"means: bridge {bmean:.3f} ms, echo {emean:.3f} ms, ratio {bmean / emean:.2f}")
-    print(f"ratio median {bm / em:.2f} (target <= {TARGET}), ratio p99 {b99 / e99:.2f}")
+    print(f"bridge round trip: median of block means {bm:.3f} ms, p99 {b99:.2f} ms ({CALLS} calls)")
+    print(f"engine-thread echo: median of block means {em:.3f} ms, p99 {e99:.2f} ms ({CALLS} calls)")
+    print(f"ratio {bm / em:.2f} (target <= {TARGET}), ratio p99 {b99 / e99:.2f}")
     return 0 if bm / em <= TARGET else 1
 
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Bridge benchmark: bench/browser/run.sh (after scripts/build.sh win64).
-# Prints median and 99th percentile of 1 000 page -> native -> page round trips
-# and of the same number of engine-thread echoes, and their ratios; exits 1
-# when the median ratio is above 1.5.
+# Prints the median of block means and the 99th percentile of 1 000
+# page -> native -> page round trips and of the same number of engine-thread
+# echoes, and their ratios; exits 1 when the median ratio is above 1.5.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
