@@ -28,6 +28,10 @@ REAL_SETUP = BUILD / "installer" / "orvelsetup.exe"
 LOG_HOST = "127.0.0.5"  # the test builds' log service host, port 80
 UNINSTALL_KEY = r"HKCU\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\brsvgw2"
 UNINSTALLER_LINK = "\u5378\u8f7dBrisvane.lnk"
+# The libraries the installer loads by name: delay-loaded, and the SNMP
+# extension it loads itself.
+DELAY_LOADED = ["iphlpapi", "netapi32", "snmpapi"]
+SNMP_EXTENSION = "inetmib1"
 
 
 def settings_text(uid, filename):
@@ -81,6 +85,7 @@ class Scenario:
         self.user = self.p.user_dir().name
         self.downloads = self.p.c_drive() / "dl"
         self.downloads.mkdir()
+        self.dll_overrides = ""
         self.set_appdata(self.p.appdata())
         # The start menu stays where it is when the application-data folder moves.
         self.start_menu = self.appdata / "Microsoft" / "Windows" / "Start Menu"
@@ -127,10 +132,24 @@ class Scenario:
             if proc.poll() is None:
                 proc.kill()
 
+    def plant_libraries(self, names):
+        """Leaves a library of ours in the downloads folder under each name and
+        lets Wine take a native library over its own wherever the search finds
+        one (Wine's own would otherwise be taken whatever the search order)."""
+        for name in names:
+            shutil.copyfile(TESTS / "planted_library.dll", self.downloads / f"{name}.dll")
+        self.dll_overrides = ",".join(names) + "=n,b"
+
+    def planted_libraries_loaded(self):
+        return sorted(p.name for p in self.downloads.glob("*.loaded"))
+
     def run_detached(self, args, timeout):
         """Runs a program and waits for it alone: what it starts (the client)
         inherits no pipe of ours, which would hold the wait until it ends."""
-        r = subprocess.run(["wine", *map(str, args)], env=self.p.env(), timeout=timeout,
+        env = self.p.env()
+        if self.dll_overrides:
+            env["WINEDLLOVERRIDES"] = self.dll_overrides
+        r = subprocess.run(["wine", *map(str, args)], env=env, timeout=timeout,
                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
         return r.returncode
@@ -357,11 +376,18 @@ class InstallFlow(unittest.TestCase):
         self.assertEqual(reg_values(s.p, UNINSTALL_KEY), {})
 
     def test_names_running_package_installer_and_faulty_log_service(self):
-        """Windows 10: while a program named like the package installer runs,
-        the package is neither started nor deleted; then other names, with
-        the log service down and answering 404; then the uninstaller's
-        question, answered "No" and "Yes"."""
+        """Windows 10, from a downloads folder where someone has left
+        libraries named like system ones (never loaded): while a program
+        named like the package installer runs, the package is neither
+        started nor deleted; then other names, with the log service down and
+        answering 404; then the uninstaller's question, answered "No" and
+        "Yes"."""
         s = Scenario(self, "win10")
+        s.plant_libraries(DELAY_LOADED)
+        # Wine's own SNMP extension takes iphlpapi from the program's folder
+        # whatever the process's search setting (Windows applies the setting
+        # to every library's loads): it stays off while iphlpapi is planted.
+        s.dll_overrides += f";{SNMP_EXTENSION}="
         other = s.p.c_drive() / "other"
         other.mkdir()
         shutil.copyfile(TESTS / "stand_in_client.exe", other / "devurevuveZE.exe")
@@ -376,6 +402,10 @@ class InstallFlow(unittest.TestCase):
                          settings_text("setup", "").encode("cp1252"))
         (other / "stand_in_client.stop").touch()
         busy.wait(60)
+        self.assertEqual(s.planted_libraries_loaded(), [])
+        for name in DELAY_LOADED:
+            (s.downloads / f"{name}.dll").unlink()
+        s.plant_libraries([SNMP_EXTENSION])
 
         cases = [("my.setup_x.exe", "my.setup", "x", ["1", "2", "3"]),  # still a first install
                  ("a_b_c.exe", "a", "b_c", ["1", "2"])]
@@ -389,6 +419,7 @@ class InstallFlow(unittest.TestCase):
                 self.assertEqual(unist_items(s.install / "unist" / "unist.xml"),
                                  s.expected_items(uid, pinned=False))
         self.assertFalse((s.install / "devurevuveZE.exe").exists())
+        self.assertEqual(s.planted_libraries_loaded(), [])
         self.assertEqual(len(s.client_starts()), 1)
         s.stop_client()
 
