@@ -22,6 +22,13 @@ pugi_src=$(fetch_source pugixml)
 gtest_src=/usr/src/googletest
 [ -d "$gtest_src/googletest" ] || { echo "error: $gtest_src missing; install the Debian package 'googletest'" >&2; exit 1; }
 
+quietly() {  # quietly <compile command>: third-party warnings shown only on failure
+  local log
+  log=$(mktemp)
+  "$@" 2>"$log" || { echo "error: $* failed:" >&2; cat "$log" >&2; rm -f "$log"; exit 1; }
+  rm -f "$log"
+}
+
 build_for() {  # build_for <triplet>
   local t=$1 cc=$1-gcc-posix cxx=$1-g++-posix
   need "$cxx" "g++-mingw-w64-${t%%-*}-posix"
@@ -35,7 +42,7 @@ build_for() {  # build_for <triplet>
   # minizip: the reader and the Win32 file interface only.
   local mz=$zlib_src/contrib/minizip
   for f in unzip ioapi iowin32; do
-    $cc $flags -DNOCRYPT -DNOUNCRYPT -I"$mz" -c "$mz/$f.c" -o "$out/obj/mz_$f.o" 2>/dev/null
+    quietly $cc $flags -DNOCRYPT -DNOUNCRYPT -I"$mz" -c "$mz/$f.c" -o "$out/obj/mz_$f.o"
   done
   $t-ar rcs "$out/lib/libminizip.a" "$out"/obj/mz_*.o
   cp "$mz"/{unzip.h,ioapi.h,iowin32.h} "$out/include/minizip/"
@@ -65,7 +72,7 @@ build_native() {
     rm -rf "$out"; mkdir -p "$out/lib" "$out/include/minizip" "$out/obj"
     local mz=$zlib_src/contrib/minizip
     for f in unzip ioapi; do
-      clang -O1 -g -fPIC -DNOCRYPT -DNOUNCRYPT -I"$mz" -c "$mz/$f.c" -o "$out/obj/mz_$f.o" 2>/dev/null
+      quietly clang -O1 -g -fPIC -DNOCRYPT -DNOUNCRYPT -I"$mz" -c "$mz/$f.c" -o "$out/obj/mz_$f.o"
     done
     ar rcs "$out/lib/libminizip.a" "$out"/obj/mz_*.o
     cp "$mz"/{unzip.h,ioapi.h} "$out/include/minizip/"
