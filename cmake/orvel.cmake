@@ -15,7 +15,8 @@ endif()
 
 if(ORVEL_FUZZ)
   # Coverage for everything the fuzz programs link; the driver is added per program.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -4,8 +4,9 @@ namespace ui {
 
 HitArea HitTestWindow(const HitTestInput& in) {
   const UiPoint p = in.point;
-  const int w = in.client.cx;
-  const int h = in.client.cy;
+  // 64-bit, so that no border width can wrap the comparisons.
+  const long long w = in.client.cx;
+  const long long h = in.client.cy;
   if (!in.maximized) {
     const UiRect& sb = in.size_box;
     const bool left = p.x < sb.left;

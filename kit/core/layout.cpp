@@ -1,11 +1,19 @@
 #include "kit/core/layout.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace ui {
 namespace {
 
+// Positions are summed in 64 bits: a description may give any int as a
+// length or margin, and a sum past the int range must not wrap.
+using Wide = long long;
+
 int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
+int ToInt(Wide v) { return static_cast<int>(std::max<Wide>(INT_MIN, std::min<Wide>(v, INT_MAX))); }
+Wide Width(const UiRect& r) { return static_cast<Wide>(r.right) - r.left; }
+Wide Height(const UiRect& r) { return static_cast<Wide>(r.bottom) - r.top; }
 
 // The axis-neutral view of one item: "main" runs along the box's direction.
 struct Axis {
@@ -23,11 +31,13 @@ int FixedLength(const Axis& a) {
 }
 
 // Cross direction: stretch fills the box less the margins.
-void Cross(const Axis& a, int start, int extent, int* out_start, int* out_end) {
-  *out_start = start + a.margin_before;
-  int len = a.length == kLengthStretch ? std::max(0, extent - a.margin_before - a.margin_after)
-                                       : FixedLength(a);
-  *out_end = *out_start + len;
+void Cross(const Axis& a, Wide start, Wide extent, int* out_start, int* out_end) {
+  const Wide begin = start + a.margin_before;
+  const Wide len = a.length == kLengthStretch
+                       ? std::max<Wide>(0, extent - a.margin_before - a.margin_after)
+                       : FixedLength(a);
+  *out_start = ToInt(begin);
+  *out_end = ToInt(begin + len);
 }
 
 Axis Horizontal(const LayoutItem& it) {
@@ -46,43 +56,43 @@ std::vector<UiRect> ArrangeChildren(LayoutKind kind, const UiRect& box,
     for (size_t i = 0; i < items.size(); ++i) {
       if (!items[i].visible) continue;
       UiRect& r = rects[i];
-      Cross(Horizontal(items[i]), box.left, box.GetWidth(), &r.left, &r.right);
-      Cross(Vertical(items[i]), box.top, box.GetHeight(), &r.top, &r.bottom);
+      Cross(Horizontal(items[i]), box.left, Width(box), &r.left, &r.right);
+      Cross(Vertical(items[i]), box.top, Height(box), &r.top, &r.bottom);
     }
     return rects;
   }
   const bool horizontal = kind == LayoutKind::kHorizontal;
-  const int main_start = horizontal ? box.left : box.top;
-  const int main_extent = horizontal ? box.GetWidth() : box.GetHeight();
-  const int cross_start = horizontal ? box.top : box.left;
-  const int cross_extent = horizontal ? box.GetHeight() : box.GetWidth();
+  const Wide main_start = horizontal ? box.left : box.top;
+  const Wide main_extent = horizontal ? Width(box) : Height(box);
+  const Wide cross_start = horizontal ? box.top : box.left;
+  const Wide cross_extent = horizontal ? Height(box) : Width(box);
 
-  long long used = 0;
+  Wide used = 0;
   int stretch_count = 0;
   for (const LayoutItem& it : items) {
     if (!it.visible) continue;
     Axis a = horizontal ? Horizontal(it) : Vertical(it);
-    used += static_cast<long long>(a.margin_before) + a.margin_after;
+    used += static_cast<Wide>(a.margin_before) + a.margin_after;
     if (a.length == kLengthStretch) {
       ++stretch_count;
     } else {
       used += FixedLength(a);
     }
   }
-  long long remaining = main_extent - used;
-  int share = 0;
-  int extra = 0;
+  const Wide remaining = main_extent - used;
+  Wide share = 0;
+  Wide extra = 0;
   if (stretch_count > 0 && remaining > 0) {
-    share = static_cast<int>(remaining / stretch_count);
-    extra = static_cast<int>(remaining % stretch_count);
+    share = remaining / stretch_count;
+    extra = remaining % stretch_count;
   }
 
-  int pos = main_start;
+  Wide pos = main_start;
   for (size_t i = 0; i < items.size(); ++i) {
     const LayoutItem& it = items[i];
     if (!it.visible) continue;
     Axis a = horizontal ? Horizontal(it) : Vertical(it);
-    int len;
+    Wide len;
     if (a.length == kLengthStretch) {
       len = share + (extra > 0 ? 1 : 0);
       if (extra > 0) --extra;
@@ -90,9 +100,9 @@ std::vector<UiRect> ArrangeChildren(LayoutKind kind, const UiRect& box,
       len = FixedLength(a);
     }
     pos += a.margin_before;
-    int begin = pos;
+    const int begin = ToInt(pos);
     pos += len;
-    int end = pos;
+    const int end = ToInt(pos);
     pos += a.margin_after;
     int cb, ce;
     Cross(horizontal ? Vertical(it) : Horizontal(it), cross_start, cross_extent, &cb, &ce);

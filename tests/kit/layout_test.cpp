@@ -1,6 +1,8 @@
 // Placement of box children, natural sizes and the window hit test.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "kit/core/hit_test.h"
 #include "kit/core/layout.h"
 
@@ -41,6 +43,20 @@ TEST(Layout, ZeroHiddenAndOverfull) {
   r = ArrangeChildren(LayoutKind::kHorizontal, UiRect(0, 0, 100, 10), over);
   EXPECT_EQ(r[1], UiRect(80, 0, 80, 10));
   EXPECT_EQ(r[2], UiRect(80, 0, 120, 10));
+}
+
+TEST(Layout, HugeMarginsSaturateInsteadOfWrapping) {
+  // A margin near the int limit pushes later children to the limit, never
+  // round to negative positions.
+  const int huge = 2147483000;
+  std::vector<LayoutItem> items = {Fixed(10, 10, {0, 0, huge, 0}), Fixed(10, 10, {huge, 0, 0, 0})};
+  std::vector<UiRect> r = ArrangeChildren(LayoutKind::kHorizontal, UiRect(0, 0, 100, 10), items);
+  EXPECT_EQ(r[0], UiRect(0, 0, 10, 10));
+  EXPECT_EQ(r[1], UiRect(INT_MAX, 0, INT_MAX, 10));
+  // A stretch child still ends at the box's right edge.
+  r = ArrangeChildren(LayoutKind::kFloat, UiRect(-1000000, 0, 100, 10),
+                      {Fixed(kLengthStretch, 10, {-huge, 0, 0, 0})});
+  EXPECT_EQ(r[0], UiRect(INT_MIN, 0, 100, 10));
 }
 
 TEST(Layout, FixedSizesAreClampedAndAutoUsesNatural) {
