@@ -135,7 +135,16 @@ ready(100).then(function () {
 }).then(function () {
   return cmd({op: 'plain_close'});
 }).then(function () {
-  var n = 0, start = Date.now();
+  // The render side keeps each call's callback until its answer: a table
+  // that kept answered ones would hold their functions, and the page's heap
+  // would grow with the calls (gc and precise sizes come from the switches).
+  function heap() {
+    if (typeof gc !== 'function' || !performance.memory) return NaN;
+    gc();
+    gc();
+    return performance.memory.usedJSHeapSize;
+  }
+  var n = 0, start = Date.now(), before = heap();
   function loop() {
     if (n === 10000) return Promise.resolve();
     return call('Echo', n).then(function (r) {
@@ -147,7 +156,8 @@ ready(100).then(function () {
   return loop().then(function () {
     return cmd({op: 'pending_native'});
   }).then(function (v) {
-    return report('many_calls', {calls: n, ms: Date.now() - start, pending_native: v.pending});
+    return report('many_calls', {calls: n, ms: Date.now() - start, pending_native: v.pending,
+                                 heap_growth: heap() - before});
   });
 }).then(function () {
   var w = window.open('/popup-drop.html');

@@ -21,6 +21,8 @@ CEF_RUNTIME = Path(os.environ.get("ORVEL_CACHE", Path.home() / ".cache/orvel")) 
 # Under Wine + Xvfb the engine runs without GPU process; the client gets such
 # switches on its command line (the engine reads the process command line).
 WINE_SWITCHES = ["--disable-gpu"]
+# The page measures its own heap: a collector it can call, exact sizes.
+HEAP_SWITCHES = ["--js-flags=--expose-gc", "--enable-precise-memory-info"]
 
 passed = failed = 0
 
@@ -110,7 +112,7 @@ def main():
 
     env = prefix.env(ORVEL_HOST_REPORT=prefix.winpath(report))
     proc = winetest.subprocess.Popen(
-        ["wine", str(work / exe.name), f"--host-url={base}/main.html", *WINE_SWITCHES],
+        ["wine", str(work / exe.name), f"--host-url={base}/main.html", *WINE_SWITCHES, *HEAP_SWITCHES],
         env=env, cwd=work, stdout=winetest.subprocess.DEVNULL, stderr=open(work / "wine.log", "wb"))
     try:
         # The pages ask for right-clicks and wait for our flags.
@@ -193,8 +195,11 @@ def main():
           and dv[1]["found"] is False and events(lines, "devtools") == ["devtools 1", "devtools 0"],
           (dv, events(lines, "devtools")))
     m = pages.get("many_calls") or {}
+    # Kept callbacks would hold their closures and promises (6.7 MB for
+    # all); the heap after collection stays within 1 MB of where it began.
     check("10 000 sequential calls, nothing left pending",
-          m.get("calls") == 10000 and m.get("pending_native") == 0, m)
+          m.get("calls") == 10000 and m.get("pending_native") == 0
+          and m.get("heap_growth") is not None and m["heap_growth"] < 1_000_000, m)
     # window.open answers a window object even though none is created.
     check("window.open: no window, dropped by the hook", any(e.endswith("/popup-drop.html drop") for e in events(lines, "popup"))
           and "/popup-drop.html" not in Handler.requested, events(lines, "popup"))
