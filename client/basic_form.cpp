@@ -34,14 +34,16 @@ void BasicForm::InitWindow() {
 
   auto* login = new CefForm(uid_, suid_, access_base_);
   login->SetOwnerHandle(hwnd_);
-  if (!login->Create(hwnd_, L"Game_login", WS_VISIBLE | WS_OVERLAPPEDWINDOW, 0,
+  // Created hidden: with WS_VISIBLE the system shows the window once its
+  // initialisation (which hides it) returns, and the empty frame and its
+  // shadow would flash up before the page has loaded.
+  if (!login->Create(hwnd_, L"Game_login", WS_OVERLAPPEDWINDOW, 0,
                      comp::CefManager::GetInstance()->IsOffScreenRendering())) {
     delete login;  // the kit has reported its description
     return;
   }
   login_ = client::WeakWindow<CefForm>(login);
   if (IsWindowVisible(hwnd_)) PlaceLoginWindow(hwnd_, SWP_HIDEWINDOW | SWP_NOACTIVATE);
-  ::ShowWindow(login->GetHWND(), SW_HIDE);
 }
 
 LRESULT BasicForm::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {

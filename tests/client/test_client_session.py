@@ -229,10 +229,22 @@ class ClientSession(unittest.TestCase):
         winetest.xdotool("key", "alt+F4")
         start = self.back_at_start(expected, loads=4, client=client)
 
-        # A second client while one runs: it exits 0 and leaves one client.
-        second = self.install.start()
-        self.assertEqual(second.wait(60), 0, "second client exit code")
-        self.assertEqual(len(self.windows("Game_start", visible=False)), 1, "one start window")
+        # A second client while one runs, with another program in front: it
+        # exits 0, leaves one client and makes the running one's window the
+        # foreground window. (Wine activates without restacking, where
+        # Windows also raises the foreground window: the foreground is read.)
+        other = subprocess.Popen(["wine", "notepad"], env=self.prefix.env(**session.SAFE_ENV))
+        try:
+            winetest.wait_for(lambda: self.foreground_class() == "Notepad", 30,
+                              what="notepad in the foreground")
+            second = self.install.start()
+            self.assertEqual(second.wait(60), 0, "second client exit code")
+            self.assertEqual(len(self.windows("Game_start", visible=False)), 1, "one start window")
+            winetest.wait_for(lambda: self.foreground_class() == "Game_start", 10,
+                              what="the running client's start window in the foreground")
+        finally:
+            other.kill()
+            other.wait()
 
         # End: the close button ends the client after the engine shut down.
         self.click_in(start, *START_CLOSE)
@@ -257,6 +269,10 @@ class ClientSession(unittest.TestCase):
         self.assertEqual(order, ["Game_login", "Game_start"], "z-order after the return")
         self.assertIsNone(client.poll(), "the client still runs")
         return start
+
+    def foreground_class(self):
+        found = winetest.wininfo("foreground", prefix=self.prefix)
+        return found[0]["class"] if found else None
 
     def restored_game(self):
         games = self.windows("Game_client")

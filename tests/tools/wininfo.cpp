@@ -2,6 +2,7 @@
 // them a few messages. Test-only, never shipped.
 //
 //   wininfo find [--class C] [--text T] [--visible]   top-level windows
+//   wininfo foreground                                the foreground window
 //   wininfo children HWND                             child windows
 //   wininfo info HWND                                 one window
 //   wininfo hittest HWND X Y                          WM_NCHITTEST at a screen point
@@ -163,6 +164,12 @@ int main(int argc, char** argv) {
     EnumWindows(CollectTop, reinterpret_cast<LPARAM>(&a));
     for (HWND h : a.found) WriteLine(Describe(h));
     return a.found.empty() ? 1 : 0;
+  }
+  if (cmd == "foreground" && argc == 2) {
+    HWND fg = GetForegroundWindow();
+    if (!fg) return 1;
+    WriteLine(Describe(fg));
+    return 0;
   }
   if (argc < 3) return Usage();
   HWND h = ParseHandle(argv[2]);
