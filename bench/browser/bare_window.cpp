@@ -20,22 +20,8 @@ namespace {
 DWORD g_main_thread = 0;
 int g_close_delay_ms = 0;
 
-std::wstring SwitchValue(const std::wstring& name, const std::wstring& fallback) {
-  int argc = 0;
-  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  std::wstring value = fallback;
-  const std::wstring prefix = L"--" + name + L"=";
-  for (int i = 1; i < argc; ++i) {
-    std::wstring arg = argv[i];
-    if (arg.rfind(prefix, 0) == 0) value = arg.substr(prefix.size());
-  }
-  LocalFree(argv);
-  return value;
-}
-
 std::wstring ProgramFolder() {
-  wchar_t path[MAX_PATH];
-  std::wstring p(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
+  const std::wstring p = host::ModulePath();
   return p.substr(0, p.find_last_of(L"\\/") + 1);
 }
 
@@ -104,7 +90,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   cef::Assign(&settings.cache_path, cef::WideToUtf16(folder + L"bare_temp\\CefLocalStorage"));
   if (!api.initialize(&args, &settings, nullptr, nullptr)) return 1;
 
-  g_close_delay_ms = std::stoi(SwitchValue(L"bare-close-delay", L"0"));
+  g_close_delay_ms = std::stoi(host::SwitchValue(L"bare-close-delay", L"0"));
   cef_window_info_t info{};
   info.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE;
   info.x = info.y = CW_USEDEFAULT;
@@ -112,7 +98,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   info.height = 480;
   cef_browser_settings_t browser_settings{};
   browser_settings.size = sizeof(browser_settings);
-  cef::String url(cef::WideToUtf16(SwitchValue(L"bare-url", L"about:blank")));
+  cef::String url(cef::WideToUtf16(host::SwitchValue(L"bare-url", L"about:blank")));
   cef::Ref<BareClient> client = cef::New<BareClient>();
   api.browser_host_create_browser(&info, client->Share(), url.get(), &browser_settings, nullptr);
 

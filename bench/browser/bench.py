@@ -7,7 +7,6 @@ Both measured by the page with performance.now(), interleaved in blocks of
 whole milliseconds, so the target compares the medians of block means (each
 block's time over its calls), which resolve well below a tick; single calls
 give the 99th percentile. Runs inside scripts/harness.sh."""
-import http.server
 import json
 import os
 import shutil
@@ -15,7 +14,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "lib"))
@@ -62,19 +60,6 @@ ready().then(function () { return block(0); }).then(function () {
 </script>"""
 
 
-class Handler(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        body = PAGE.replace("CALLS", str(CALLS)).replace("BLOCK", str(BLOCK)).encode()
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *args):
-        pass
-
-
 def percentile(values, p):
     ordered = sorted(values)
     return ordered[min(len(ordered) - 1, int(round(p / 100 * (len(ordered) - 1))))]
@@ -88,13 +73,12 @@ def main():
     (work / "cef").symlink_to(runtime)
     report = work / "report.txt"
     prefix = winetest.Prefix.current()
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    url = f"http://127.0.0.1:{server.server_address[1]}/bench.html"
+    page = PAGE.replace("CALLS", str(CALLS)).replace("BLOCK", str(BLOCK)).encode()
+    server = winetest.PageServer(page, "/bench.html")
     env = prefix.env(ORVEL_HOST_REPORT=prefix.winpath(report))
-    subprocess.run(["wine", str(work / exe.name), f"--host-url={url}", "--disable-gpu"], env=env,
+    subprocess.run(["wine", str(work / exe.name), f"--host-url={server.url}", "--disable-gpu"], env=env,
                    cwd=work, timeout=600, capture_output=True)
-    server.shutdown()
+    server.close()
     times = None
     for line in report.read_text(errors="replace").splitlines():
         event = line.partition(" ")[2]

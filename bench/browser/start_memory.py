@@ -9,7 +9,6 @@ median of the same runs. Runs inside scripts/harness.sh.
 
 Usage: start_memory.py <engine runtime> <engine_host.exe> <bare_window.exe>
 """
-import http.server
 import os
 import re
 import shutil
@@ -17,7 +16,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 from pathlib import Path
 
@@ -33,18 +31,6 @@ PAGE = b"""<!doctype html><html><head><title>bench</title>
 <style>body{font-family:Arial;margin:2em}</style></head><body><h1>Fixture</h1>
 <p>Some text, a field and a script.</p><input value="x">
 <script>document.title = "ready";</script></body></html>"""
-
-
-class Handler(http.server.BaseHTTPRequestHandler):
-    def do_GET(self):
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html")
-        self.send_header("Content-Length", str(len(PAGE)))
-        self.end_headers()
-        self.wfile.write(PAGE)
-
-    def log_message(self, *args):
-        pass
 
 
 def rss_kib(stage_dir):
@@ -98,9 +84,8 @@ def run_once(prefix, runtime, program, args):
 def main():
     runtime, host, bare = (Path(a) for a in sys.argv[1:4])
     prefix = winetest.Prefix.current()
-    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    threading.Thread(target=httpd.serve_forever, daemon=True).start()
-    url = f"http://127.0.0.1:{httpd.server_address[1]}/page.html"
+    server = winetest.PageServer(PAGE)
+    url = server.url
     programs = {
         "client-like host": (host, [f"--host-url={url}", f"--host-close-delay={HOLD_MS}"]),
         "bare window": (bare, [f"--bare-url={url}", f"--bare-close-delay={HOLD_MS}"]),
@@ -112,7 +97,7 @@ def main():
     for _ in range(RUNS):
         for name, (program, args) in programs.items():
             results[name].append(run_once(prefix, runtime, program, args))
-    httpd.shutdown()
+    server.close()
 
     medians = {}
     for name, runs in results.items():

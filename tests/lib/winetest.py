@@ -104,6 +104,33 @@ class Prefix:
         self.close()
 
 
+class PageServer:
+    """Serves one page (bytes) on 127.0.0.1 at a port chosen at run time."""
+
+    def __init__(self, body, path="/page.html"):
+        import http.server
+        import threading
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}{path}"
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
 def wait_for(predicate, timeout=30.0, interval=0.2, what="condition"):
     """Polls `predicate` until it returns a truthy value; raises on timeout."""
     deadline = time.monotonic() + timeout

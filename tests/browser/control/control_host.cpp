@@ -24,25 +24,6 @@
 
 namespace {
 
-std::wstring SwitchValue(const std::wstring& name, const std::wstring& fallback) {
-  int argc = 0;
-  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  std::wstring value = fallback;
-  const std::wstring prefix = L"--" + name + L"=";
-  for (int i = 1; i < argc; ++i) {
-    std::wstring arg = argv[i];
-    if (arg.rfind(prefix, 0) == 0) value = arg.substr(prefix.size());
-  }
-  LocalFree(argv);
-  return value;
-}
-
-std::wstring ModulePath() {
-  wchar_t path[MAX_PATH];
-  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return std::wstring(path, n);
-}
-
 // The value of "key":"value" or "key":number in a flat JSON object.
 std::string JsonField(const std::string& json, const std::string& key) {
   const std::string quoted = "\"" + key + "\":";
@@ -107,7 +88,8 @@ class HostThread : public base::FrameworkThread {
     SetHooks();
     // Before the browser exists: the load waits for it.
     host::Report(std::string("load_url browser_exists ") + (control_->GetBrowser() ? "1" : "0"));
-    control_->LoadURL(cef::String(cef::WideToUtf16(SwitchValue(L"host-url", L"about:blank"))));
+    control_->LoadURL(
+        cef::String(cef::WideToUtf16(host::SwitchValue(L"host-url", L"about:blank"))));
   }
 
   void Cleanup() override {
@@ -251,7 +233,7 @@ class HostThread : public base::FrameworkThread {
       ReplyWhen([] { return FindDevTools() == nullptr; }, DevToolsWindow, reply);
     } else if (op == "wait_flag") {
       // A file the test writes next to the host once it has looked.
-      const std::wstring flag = client::ProgramFolder(ModulePath()) + L"flag_" +
+      const std::wstring flag = client::ProgramFolder(host::ModulePath()) + L"flag_" +
                                 cef::Utf16ToWide(cef::Utf8ToUtf16(JsonField(params, "name")));
       ReplyWhen([flag] { return GetFileAttributesW(flag.c_str()) != INVALID_FILE_ATTRIBUTES; },
                 [] { return std::string("{}"); }, reply, 600);
@@ -338,7 +320,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   manager->PrepareRuntimeEnvironment();
   cef_settings_t settings{};
   settings.size = sizeof(settings);
-  const std::wstring cache = client::ProgramFolder(ModulePath()) + L"cef_temp\\";
+  const std::wstring cache = client::ProgramFolder(host::ModulePath()) + L"cef_temp\\";
   if (!manager->Initialize(cache, settings, false)) {
     cef::ClearSettingsStrings(settings);
     return 0;

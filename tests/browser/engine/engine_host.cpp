@@ -27,26 +27,6 @@
 
 namespace {
 
-std::wstring SwitchValue(const std::wstring& name, const std::wstring& fallback) {
-  int argc = 0;
-  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  std::wstring value = fallback;
-  const std::wstring prefix = L"--" + name + L"=";
-  for (int i = 1; i < argc; ++i) {
-    std::wstring arg = argv[i];
-    if (arg == L"--" + name) value = L"1";
-    if (arg.rfind(prefix, 0) == 0) value = arg.substr(prefix.size());
-  }
-  LocalFree(argv);
-  return value;
-}
-
-std::wstring ModulePath() {
-  wchar_t path[MAX_PATH];
-  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return std::wstring(path, n);
-}
-
 std::string Env(const wchar_t* name) {
   wchar_t value[8192];
   DWORD n = GetEnvironmentVariableW(name, value, 8192);
@@ -89,12 +69,13 @@ class HostThread : public base::FrameworkThread {
   void Init() override {
     base::ThreadManager::RegisterThread(0);
     client_ = cef::New<host::HostClient>();
-    devtools_ = SwitchValue(L"host-devtools", L"");
-    close_delay_ = std::stoi(SwitchValue(L"host-close-delay", devtools_.empty() ? L"0" : L"1500"));
-    quit_direct_ = SwitchValue(L"host-quit", L"") == L"direct";
-    wanted_ = std::stoi(SwitchValue(L"host-browsers", L"1"));
+    devtools_ = host::SwitchValue(L"host-devtools", L"");
+    close_delay_ =
+        std::stoi(host::SwitchValue(L"host-close-delay", devtools_.empty() ? L"0" : L"1500"));
+    quit_direct_ = host::SwitchValue(L"host-quit", L"") == L"direct";
+    wanted_ = std::stoi(host::SwitchValue(L"host-browsers", L"1"));
     client_->on_load_end = [this](int, int) { OnLoadEnd(); };
-    const cef::String url(cef::WideToUtf16(SwitchValue(L"host-url", L"about:blank")));
+    const cef::String url(cef::WideToUtf16(host::SwitchValue(L"host-url", L"about:blank")));
     for (int i = 0; i < wanted_; ++i) {
       cef_window_info_t info = PopupWindow(L"engine_host " + std::to_wstring(i));
       cef_browser_settings_t settings{};
@@ -187,7 +168,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
   cef_settings_t settings{};
   settings.size = sizeof(settings);
-  const std::wstring cache = client::ProgramFolder(ModulePath()) + L"cef_temp\\";
+  const std::wstring cache = client::ProgramFolder(host::ModulePath()) + L"cef_temp\\";
   const bool browser_process = manager->Initialize(cache, settings, false);
   if (!browser_process) {
     host::Report("subprocess_end visible_windows " + std::to_string(VisibleWindowsOfProcess()));

@@ -1,6 +1,7 @@
 #include "tests/browser/engine/host_report.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 namespace host {
 
@@ -12,6 +13,26 @@ std::string Utf8(const std::wstring& wide) {
   WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n,
                       nullptr, nullptr);
   return out;
+}
+
+std::wstring SwitchValue(const std::wstring& name, const std::wstring& fallback) {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  std::wstring value = fallback;
+  const std::wstring prefix = L"--" + name + L"=";
+  for (int i = 1; i < argc; ++i) {
+    std::wstring arg = argv[i];
+    if (arg == L"--" + name) value = L"1";
+    if (arg.rfind(prefix, 0) == 0) value = arg.substr(prefix.size());
+  }
+  LocalFree(argv);
+  return value;
+}
+
+std::wstring ModulePath() {
+  wchar_t path[MAX_PATH];
+  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return std::wstring(path, n);
 }
 
 void Report(const std::string& event) {

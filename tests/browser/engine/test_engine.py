@@ -7,14 +7,12 @@ back through its report file, its windows and its processes.
 Usage: test_engine.py <engine runtime folder> <folder of engine_host.exe> [test names]
 """
 import functools
-import http.server
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
 from pathlib import Path
@@ -40,30 +38,6 @@ PAGE = b"""<!doctype html><html><head><title>engine test</title>
 <style>body{font-family:Arial}</style></head>
 <body><h1>Page</h1><p>text</p><input value="field"><script>document.title += " ready";</script>
 </body></html>"""
-
-
-class PageServer:
-    """Serves PAGE on 127.0.0.1 at a port chosen at run time."""
-
-    def __init__(self):
-        class Handler(http.server.BaseHTTPRequestHandler):
-            def do_GET(self):
-                self.send_response(200)
-                self.send_header("Content-Type", "text/html")
-                self.send_header("Content-Length", str(len(PAGE)))
-                self.end_headers()
-                self.wfile.write(PAGE)
-
-            def log_message(self, *args):
-                pass
-
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/page.html"
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
-
-    def close(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
 
 
 class Stage:
@@ -222,7 +196,7 @@ class BrowserProcess(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.server = PageServer()
+        cls.server = winetest.PageServer(PAGE)
         cls.stage = Stage()
         proc = cls.stage.start(f"--host-url={cls.server.url}", "--host-browsers=2",
                                "--host-close-delay=1500", *WINE_SWITCHES)
@@ -290,7 +264,7 @@ class ShutdownAfterDevTools(unittest.TestCase):
         # Once seen to crash inside cef_shutdown under Wine: dev tools closed
         # first, left open (closed with their browser), and the UI loop ended
         # with everything still open.
-        server = PageServer()
+        server = winetest.PageServer(PAGE)
         self.addCleanup(server.close)
         modes = [["--host-devtools=open-close"], ["--host-devtools=leave-open"],
                  ["--host-devtools=leave-open", "--host-quit=direct"]]
