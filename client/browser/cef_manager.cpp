@@ -8,6 +8,7 @@
 #include "client/browser/cef/library.h"
 #include "client/browser/cef/string.h"
 #include "client/browser/client_app.h"
+#include "client/browser/process_deadline.h"
 #include "client/program_paths.h"
 #include "kit/base/thread_manager.h"
 #include "orvel/client_settings.h"
@@ -16,6 +17,8 @@ namespace comp {
 namespace {
 
 constexpr wchar_t kMessageCaption[] = L"提示";
+// The engine's shut-down takes well under a second, a few on a loaded machine.
+constexpr DWORD kShutdownGraceMs = 10000;
 
 std::wstring ModulePath() {
   std::vector<wchar_t> buffer(MAX_PATH);
@@ -107,6 +110,9 @@ bool CefManager::Initialize(const std::wstring& cache_folder, cef_settings_t& se
 void CefManager::Shutdown() {
   if (!initialized_) return;
   initialized_ = false;
+  // Under Wine the engine's shut-down was seen, now and then, never to return:
+  // the client then lived on without windows and kept the next start out.
+  ProcessDeadline deadline(kShutdownGraceMs, 0);
   cef::Api().shutdown();
 }
 

@@ -172,6 +172,22 @@ def windows(prefix, class_name, visible=True):
     return out
 
 
+START_CLOSE = (1127 + 14, 200 + 15)  # "btn_close" of basic.xml, its centre
+
+
+def close_client(prefix, client, start, timeout=60):
+    """Ends the client by the start window's close button; returns its exit
+    code. A click lost while the window takes input again is repeated; a
+    process that outlives its windows fails with that said."""
+    winetest.click_until(start["x"] + START_CLOSE[0], start["y"] + START_CLOSE[1],
+                         lambda: not windows(prefix, "Game_start"), "the start window closed")
+    try:
+        return client.wait(timeout)
+    except subprocess.TimeoutExpired:
+        raise AssertionError(f"the client's windows closed but its process did not end "
+                             f"within {timeout} s") from None
+
+
 def pixel(x, y):
     """Colour "rrggbb" of one screen pixel."""
     r = subprocess.run(["import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8",

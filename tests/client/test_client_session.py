@@ -26,7 +26,6 @@ SCREEN = (1600, 1000)  # the harness's Xvfb
 START_SIZE = (1316, 787)
 LOGIN_SIZE = (601, 356)
 ANCHOR = (496, 251)
-START_CLOSE = (1127 + 14, 200 + 15)  # "btn_close" of basic.xml, its centre
 TITLE_BAR = 32
 
 
@@ -152,8 +151,10 @@ class ClientSession(unittest.TestCase):
         for name in ("kefu", "new_server", "pay", "file_popup"):
             self.click_page(login, "portal", name)
         winetest.wait_for(lambda: self.install.recorded(), 20, what="the recorder started")
-        self.click_page(login, "portal", "wd")
-        self.sites.wait_path("game", lambda p: p == "/wd/", "the allowed /wd/ page")
+        x, y = demo_sites.center("portal", "wd")
+        winetest.click_until(login["x"] + x, login["y"] + y,
+                             lambda: "/wd/" in self.sites.paths("game"), "the allowed /wd/ page",
+                             timeout=30)
         self.assertEqual(self.install.recorded(),
                          [f'"{self.prefix.winpath(self.install.recorder)}" '
                           '"http://127.0.0.4/pay/?uid=12345"'],
@@ -247,8 +248,7 @@ class ClientSession(unittest.TestCase):
             other.wait()
 
         # End: the close button ends the client after the engine shut down.
-        self.click_in(start, *START_CLOSE)
-        self.assertEqual(client.wait(60), 0, "client exit code")
+        self.assertEqual(session.close_client(self.prefix, client, start), 0, "client exit code")
         winetest.wait_for(lambda: not session.client_processes(self.prefix), 20,
                           what="no engine sub-process left")
         cache = self.install.folder / "cef_temp"
@@ -314,8 +314,7 @@ class NoSettingsFile(unittest.TestCase):
                                       what="start window")[0]
             winetest.wait_for(lambda: session.windows(prefix, "Game_login"), 60,
                               what="login window")
-            winetest.click(start["x"] + START_CLOSE[0], start["y"] + START_CLOSE[1])
-            code = client.wait(60)
+            code = session.close_client(prefix, client, start)
             log = install.folder / "cef_temp" / "cef.log"
             self.assertEqual(code, 0, "client exit code; engine log:\n" +
                              (log.read_text(errors="replace")[-3000:] if log.exists() else "none"))
@@ -387,8 +386,8 @@ class MissingDescriptions(unittest.TestCase):
             self.assertFalse(session.windows(self.prefix, "Game_client", visible=False),
                              "no game window left behind")
             start = session.windows(self.prefix, "Game_start")[0]
-            winetest.click(start["x"] + START_CLOSE[0], start["y"] + START_CLOSE[1])
-            self.assertEqual(client.wait(60), 0, "client exit code")
+            self.assertEqual(session.close_client(self.prefix, client, start), 0,
+                             "client exit code")
         finally:
             (self.skin / "game.xml.off").rename(self.skin / "game.xml")
             if client.poll() is None:
