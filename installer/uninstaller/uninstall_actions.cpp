@@ -4,6 +4,7 @@
 
 #include "installer/product.h"
 #include "installer/scoped_win.h"
+#include "installer/taskbar_pin.h"
 
 namespace uninstaller {
 namespace {
@@ -52,6 +53,11 @@ void DeleteUninstallKey(const std::wstring& name) {
 void CarryOutPlan(const UninstallPlan& plan) {
   for (const PlannedStep& step : plan.steps) {
     switch (step.kind) {
+      case StepKind::kUnpinFromTaskbar:
+        if (GetFileAttributesW(step.target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+          (void)installer::IssueTaskbarUnpin(step.target);  // the shell's affair, as the pin
+        }
+        break;
       case StepKind::kDeleteFile:
         DeleteOneFile(step.target);
         break;

@@ -30,6 +30,9 @@ bool PlanItem(const UninstallItem& item, const UninstallPlaces& places,
       return true;
     case installer::kItemPinnedLink:
       if (!IsPlainName(item.name)) return false;
+      // Unpinned first: the shell's verb needs the link, and a pin left
+      // behind is a dead button on the taskbar.
+      plan.steps.push_back({StepKind::kUnpinFromTaskbar, install_folder + L"\\" + item.name});
       plan.steps.push_back({StepKind::kDeleteFile, install_folder + L"\\" + item.name});
       return true;
     case installer::kItemUninstallKey:

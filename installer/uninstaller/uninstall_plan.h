@@ -16,6 +16,7 @@ struct UninstallPlaces {
 };
 
 enum class StepKind {
+  kUnpinFromTaskbar,  // the shell's unpin of a link still on disk
   kDeleteFile,
   kDeleteTree,         // a folder of the install folder, with its content
   kDeleteEmptyFolder,  // a start-menu or desktop folder, only once it is empty

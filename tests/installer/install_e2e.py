@@ -336,6 +336,7 @@ class InstallFlow(unittest.TestCase):
         self.assertFalse((s.programs() / "Brisvane" / "Brisvane").exists())
         self.assertFalse((s.desktop() / "Brisvane.lnk").exists())
         self.assertEqual(reg_values(s.p, UNINSTALL_KEY), {})
+        self.assertEqual(s.pin_requests(), [], "nothing pinned, nothing unpinned")
         for where, path in planted.items():
             self.assertEqual(path.read_text(), "keep me", where)
 
@@ -357,7 +358,8 @@ class InstallFlow(unittest.TestCase):
         client = s.install_win + "orvelbrsvgw.exe"
         self.assertEqual(s.links(s.install / "Brisvane.lnk"),
                          [(client, s.install_win.rstrip("\\"), "")])
-        self.assertEqual(s.pin_requests(), [s.install_win + "Brisvane.lnk"])
+        pin = "taskbarpin " + s.install_win + "Brisvane.lnk"
+        self.assertEqual(s.pin_requests(), [pin])
         listed = s.install / "unist" / "unist.xml"
         self.assertEqual(unist_items(listed), s.expected_items("", pinned=True))
         self.assertIn(b"App Data &amp; More", listed.read_bytes())
@@ -370,6 +372,8 @@ class InstallFlow(unittest.TestCase):
         # uninstaller has removed itself.
         winetest.wait_for(lambda: not s.install.exists(), timeout=60,
                           what="the install folder's removal")
+        # Unpinned while its link was still there (without it no request goes out).
+        self.assertEqual(s.pin_requests(), [pin, "taskbarunpin " + s.install_win + "Brisvane.lnk"])
         self.assertTrue(s.install.parent.exists())  # "gamenest" is not listed
         self.assertFalse((s.programs() / "Brisvane").exists())
         self.assertFalse((s.desktop() / "Brisvane.lnk").exists())

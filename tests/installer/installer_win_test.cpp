@@ -108,33 +108,37 @@ TEST_F(InstallerWin, ShellLinkKeepsTargetFolderAndNoArguments) {
   EXPECT_FALSE(installer::CreateShellLink(target, scratch.path() + L"missing\\x.lnk"));
 }
 
-// Under Wine the shell's "taskbarpin" verb may start the link's program
-// instead of pinning it, so the verb is only ever issued against this
-// harmless target: a copy of the stand-in client told to stop at once. Wine 8
-// here answers "no association" (31) and starts nothing; elsewhere it has
-// been seen to run the target (33). Windows 7 pins and starts nothing. What
-// is checked on every system: the shell gets the verb on the link's path (a
+// Under Wine the shell's "taskbarpin" and "taskbarunpin" verbs may start the
+// link's program instead, so they are only ever issued against this harmless
+// target: a copy of the stand-in client told to stop at once. Wine 8 here
+// answers "no association" (31) and starts nothing; elsewhere it has been seen
+// to run the target (33). Windows 7 pins or unpins and starts nothing. What is
+// checked on every system: the shell gets the verb on the link's path (a
 // missing link is "file not found", an existing one is not), and no error
-// reaches the caller. The flow's decision to pin is covered by the version
-// rule table and the Windows 7 install test.
-TEST_F(InstallerWin, TaskbarPinVerbIsIssuedOnTheLink) {
+// reaches the caller. The decisions to pin and unpin are covered by the
+// version rule table, the uninstall plan and the Windows 7 install test.
+TEST_F(InstallerWin, TaskbarVerbsAreIssuedOnTheLink) {
   ScratchFolder scratch(L"orvel-pin");
   const std::wstring target = scratch.path() + L"harmless_pin_target.exe";
   ASSERT_TRUE(CopyFileW((TestFolder() + L"stand_in_client.exe").c_str(), target.c_str(), FALSE));
-  HANDLE stop = CreateFileW((scratch.path() + L"stand_in_client.stop").c_str(), GENERIC_WRITE, 0,
-                            nullptr, CREATE_ALWAYS, 0, nullptr);
-  CloseHandle(stop);
   const std::wstring link = scratch.path() + L"Brisvane.lnk";
   ASSERT_TRUE(installer::CreateShellLink(target, link));
 
-  EXPECT_EQ(installer::IssueTaskbarPin(scratch.path() + L"missing.lnk"), SE_ERR_FNF);
-  const intptr_t answer = installer::IssueTaskbarPin(link);
-  EXPECT_TRUE(answer > 32 || answer == SE_ERR_NOASSOC) << answer;
-  if (answer > 32) {
-    // The verb ran the target, which logs its start and then ends.
-    EXPECT_TRUE(WaitUntil(Exists, scratch.path() + L"stand_in_client.log", 20000));
+  for (auto issue : {&installer::IssueTaskbarPin, &installer::IssueTaskbarUnpin}) {
+    const std::wstring log = scratch.path() + L"stand_in_client.log";
+    DeleteFileW(log.c_str());
+    HANDLE stop = CreateFileW((scratch.path() + L"stand_in_client.stop").c_str(), GENERIC_WRITE, 0,
+                              nullptr, CREATE_ALWAYS, 0, nullptr);
+    CloseHandle(stop);
+    EXPECT_EQ(issue(scratch.path() + L"missing.lnk"), SE_ERR_FNF);
+    const intptr_t answer = issue(link);
+    EXPECT_TRUE(answer > 32 || answer == SE_ERR_NOASSOC) << answer;
+    if (answer > 32) {
+      // The verb ran the target, which logs its start and then ends.
+      EXPECT_TRUE(WaitUntil(Exists, log, 20000));
+    }
+    EXPECT_TRUE(WaitUntil(NotRunning, L"harmless_pin_target.exe", 20000));
   }
-  EXPECT_TRUE(WaitUntil(NotRunning, L"harmless_pin_target.exe", 20000));
 }
 
 TEST_F(InstallerWin, SeesARunningProgramByNameInAnyCase) {

@@ -92,6 +92,7 @@ TEST(UninstallPlan, ActsOnWhatAnInstallationListsInItsOrder) {
   };
   const std::wstring folder = kInstall.substr(0, kInstall.size() - 1);
   const std::vector<Expected> expected = {
+      {StepKind::kUnpinFromTaskbar, folder + L"\\Brisvane.lnk"},  // while the link is there
       {StepKind::kDeleteFile, folder + L"\\Brisvane.lnk"},
       {StepKind::kDeleteFile, kGroup + L"\\Brisvane\\Brisvane.lnk"},
       {StepKind::kDeleteEmptyFolder, kGroup + L"\\Brisvane"},  // never a start-menu tree
