@@ -8,7 +8,7 @@
 #include "client/browser/cef/library.h"
 #include "client/browser/cef/string.h"
 #include "client/browser/client_app.h"
-#include "client/browser/process_deadline.h"
+#include "client/browser/process_end_guard.h"
 #include "client/program_paths.h"
 #include "kit/base/thread_manager.h"
 #include "orvel/client_settings.h"
@@ -110,9 +110,10 @@ bool CefManager::Initialize(const std::wstring& cache_folder, cef_settings_t& se
 void CefManager::Shutdown() {
   if (!initialized_) return;
   initialized_ = false;
-  // Under Wine the engine's shut-down was seen, now and then, never to return:
-  // the client then lived on without windows and kept the next start out.
-  ProcessDeadline deadline(kShutdownGraceMs, 0);
+  // Under Wine the engine's shut-down was seen, now and then, never to return
+  // (the client then lived on without windows and kept the next start out) or
+  // to crash. The player has closed the client by then: it ends with code 0.
+  ProcessEndGuard guard(kShutdownGraceMs, 0);
   cef::Api().shutdown();
 }
 
