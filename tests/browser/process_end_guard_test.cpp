@@ -10,16 +10,15 @@
 namespace comp {
 namespace {
 
+DWORD WINAPI Fault(void*) {
+  *static_cast<volatile int*>(nullptr) = 1;
+  return 0;
+}
+
 // A fault on a thread of its own, as an engine thread would fault; the test
 // framework's handler on the main thread never sees it.
 void CrashOnAnotherThread() {
-  HANDLE thread = CreateThread(
-      nullptr, 0,
-      [](void*) -> DWORD {
-        *static_cast<volatile int*>(nullptr) = 1;
-        return 0;
-      },
-      nullptr, 0, nullptr);
+  HANDLE thread = CreateThread(nullptr, 0, &Fault, nullptr, 0, nullptr);
   WaitForSingleObject(thread, INFINITE);
 }
 
