@@ -6,6 +6,7 @@ namespace comp {
 namespace {
 
 std::atomic<UINT> g_exit_code{0};
+std::atomic<LPTOP_LEVEL_EXCEPTION_FILTER> g_previous_filter{nullptr};
 
 // Not ExitProcess: its library clean-up can hang on whatever state the failed
 // threads hold.
@@ -14,7 +15,14 @@ std::atomic<UINT> g_exit_code{0};
   for (;;) Sleep(INFINITE);  // termination is under way
 }
 
-LONG WINAPI EndOnCrash(EXCEPTION_POINTERS*) { EndNow(); }
+// The filter that was there first still recovers what it can recover.
+LONG WINAPI EndOnCrash(EXCEPTION_POINTERS* exception) {
+  LPTOP_LEVEL_EXCEPTION_FILTER previous = g_previous_filter.load();
+  if (previous && previous(exception) == EXCEPTION_CONTINUE_EXECUTION) {
+    return EXCEPTION_CONTINUE_EXECUTION;
+  }
+  EndNow();
+}
 
 }  // namespace
 
@@ -25,6 +33,7 @@ ProcessEndGuard::ProcessEndGuard(DWORD deadline_ms, UINT exit_code)
       previous_filter_(nullptr) {
   g_exit_code.store(exit_code);
   previous_filter_ = SetUnhandledExceptionFilter(&EndOnCrash);
+  g_previous_filter.store(previous_filter_);
   if (done_) watcher_ = CreateThread(nullptr, 0, &ProcessEndGuard::Watch, this, 0, nullptr);
 }
 

@@ -54,6 +54,32 @@ TEST(ProcessEndGuardDeathTest, AfterTheGuardACrashIsACrashAgain) {
       [](int code) { return static_cast<DWORD>(code) == EXCEPTION_ACCESS_VIOLATION; }, "");
 }
 
+constexpr DWORD kRecoverable = 0xE0000042;
+
+LONG WINAPI RecoverOwnException(EXCEPTION_POINTERS* exception) {
+  return exception->ExceptionRecord->ExceptionCode == kRecoverable ? EXCEPTION_CONTINUE_EXECUTION
+                                                                   : EXCEPTION_CONTINUE_SEARCH;
+}
+
+DWORD WINAPI RaiseRecoverable(void* went_on) {
+  RaiseException(kRecoverable, 0, 0, nullptr);
+  *static_cast<bool*>(went_on) = true;
+  return 0;
+}
+
+TEST(ProcessEndGuard, TheFilterThatWasThereFirstStillRecovers) {
+  LPTOP_LEVEL_EXCEPTION_FILTER before = SetUnhandledExceptionFilter(&RecoverOwnException);
+  bool went_on = false;
+  {
+    ProcessEndGuard guard(60000, 3);
+    HANDLE thread = CreateThread(nullptr, 0, &RaiseRecoverable, &went_on, 0, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+  }
+  SetUnhandledExceptionFilter(before);
+  EXPECT_TRUE(went_on) << "the thread went on after its recovered exception";
+}
+
 TEST(ProcessEndGuard, WorkThatReturnsInTimeLeavesTheProcessRunning) {
   const ULONGLONG start = GetTickCount64();
   { ProcessEndGuard guard(2000, 5); }
