@@ -17,7 +17,7 @@ namespace comp {
 namespace {
 
 constexpr wchar_t kMessageCaption[] = L"提示";
-// The engine's shut-down takes well under a second, a few on a loaded machine.
+// The engine's shut-down takes well under a second here, loaded or not.
 constexpr DWORD kShutdownGraceMs = 10000;
 
 std::wstring ModulePath() {
