@@ -60,7 +60,8 @@ def run_once(prefix, runtime, program, args):
         report = stage / "report.txt"
         env = prefix.env(ORVEL_HOST_REPORT=prefix.winpath(report),
                          WINEDLLOVERRIDES="winemenubuilder.exe=d;winedbg.exe=d")
-        proc = subprocess.Popen(["wine", str(exe), *args, *WINE_SWITCHES], env=env,
+        # In the stage: the bare window's engine writes its debug.log in the current folder.
+        proc = subprocess.Popen(["wine", str(exe), *args, *WINE_SWITCHES], env=env, cwd=stage,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
         def load_end():

@@ -29,11 +29,9 @@ LONG WINAPI EndOnCrash(EXCEPTION_POINTERS* exception) {
 ProcessEndGuard::ProcessEndGuard(DWORD deadline_ms, UINT exit_code)
     : deadline_ms_(deadline_ms),
       done_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-      watcher_(nullptr),
-      previous_filter_(nullptr) {
+      watcher_(nullptr) {
   g_exit_code.store(exit_code);
-  previous_filter_ = SetUnhandledExceptionFilter(&EndOnCrash);
-  g_previous_filter.store(previous_filter_);
+  g_previous_filter.store(SetUnhandledExceptionFilter(&EndOnCrash));
   if (done_) watcher_ = CreateThread(nullptr, 0, &ProcessEndGuard::Watch, this, 0, nullptr);
 }
 
@@ -44,7 +42,7 @@ ProcessEndGuard::~ProcessEndGuard() {
     CloseHandle(watcher_);
   }
   if (done_) CloseHandle(done_);
-  SetUnhandledExceptionFilter(previous_filter_);
+  SetUnhandledExceptionFilter(g_previous_filter.load());
 }
 
 DWORD WINAPI ProcessEndGuard::Watch(void* self) {

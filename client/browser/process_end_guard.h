@@ -23,7 +23,6 @@ class ProcessEndGuard {
   DWORD deadline_ms_;
   HANDLE done_;
   HANDLE watcher_;
-  LPTOP_LEVEL_EXCEPTION_FILTER previous_filter_;
 };
 
 }  // namespace comp

@@ -1,5 +1,5 @@
 // Helpers of the engine test hosts. Reports: one line per event, appended to the file named by
-// ORVEL_HOST_REPORT (sub- processes inherit it), each written with one call so lines never mix.
+// ORVEL_HOST_REPORT (sub-processes inherit it), each written with one call so lines never mix.
 #pragma once
 
 #include <string>
