@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # A release configure refuses the development signing key, loopback hosts and
-# extra engine switches, and accepts real values.
+# extra engine switches, and accepts real values. Every configure refuses
+# hosts that cannot work (empty, not a host name, or ones the login page's
+# policy would find in the access address), and the generated literals hold
+# each value exactly, whatever characters it has.
 set -u
 src=$1
 scratch=$(mktemp -d)
@@ -27,5 +30,33 @@ configure "needs a real ORVEL_URL_INFO_ABOUT" "${real[@]}" -DORVEL_URL_INFO_ABOU
 configure "passes no extra engine switches" "${real[@]}" -DORVEL_EXTRA_CLIENT_SWITCHES=--disable-gpu
 configure "must be 12 printable ASCII" "${real[@]}" -DORVEL_REPORT_SIGNING_KEY=short
 configure "plain host name" "${real[@]}" -DORVEL_GAME_HOST=game.example:8080
+configure "plain host name" "${real[@]}" -DORVEL_PORTAL_HOST=
+configure "plain host name" "${real[@]}" -DORVEL_PAYMENT_HOST=
+configure "plain host name" "${real[@]}" '-DORVEL_PORTAL_HOST=portal.example"x'
+configure "ORVEL_GAME_HOST 'game' occurs in the access address" "${real[@]}" -DORVEL_GAME_HOST=game
+configure "ORVEL_GAME_HOST 'game.example' occurs" "${real[@]}" -DORVEL_PORTAL_HOST=www.game.example
+configure "ORVEL_PAYMENT_HOST 'portal.example' occurs" "${real[@]}" -DORVEL_PAYMENT_HOST=portal.example
+configure "must be printable ASCII" "${real[@]}" "-DORVEL_URL_INFO_ABOUT=https://p.example/a$(printf '\t')b"
 configure "" "${real[@]}"
+
+# A key with a backslash escape, a quote and a semicolon, and an address with
+# quotes: the compiled strings are exactly what was configured.
+key='Za\tb"c;d\e\'
+about='https://portal.example/?a="b"\'
+configure "" "${real[@]}" "-DORVEL_REPORT_SIGNING_KEY=$key" "-DORVEL_URL_INFO_ABOUT=$about"
+cat >"$scratch/literal.cpp" <<'CPP'
+#include <cstdio>
+#include <initializer_list>
+#include "orvel/installer_settings.h"
+int main() {
+  for (const wchar_t* s : {settings::kReportSigningKey, settings::kUrlInfoAbout}) {
+    for (; *s; ++s) std::putchar(static_cast<int>(*s));
+    std::putchar('\n');
+  }
+}
+CPP
+c++ -std=c++17 -I"$scratch/b/generated" "$scratch/literal.cpp" -o "$scratch/literal" ||
+  { echo "the generated settings header does not compile"; exit 1; }
+printf '%s\n%s\n' "$key" "$about" | cmp - <("$scratch/literal") ||
+  { echo "generated literals differ from the configured values:"; "$scratch/literal"; exit 1; }
 echo "release settings checked"
