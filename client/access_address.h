@@ -9,9 +9,14 @@ namespace client {
 // "http://" + portal host + "/game/s/wdAccess/?name=brsv2".
 std::wstring BuildAccessBase(std::wstring_view portal_host);
 
-// access base + "&uid=" + uid + "&suid=" + suid, nothing escaped: the portal
-// expects the values exactly as the installer wrote them.
+// access base + "&uid=" + uid + "&suid=" + suid. The values come from the
+// installer's file name, which anyone can rename: the characters that would
+// change the address's meaning ("&#%+=?", blanks, control and non-ASCII
+// characters, as UTF-8) are percent-encoded; ordinary ids come out as written.
 std::wstring BuildAccessAddress(std::wstring_view access_base, std::wstring_view uid,
                                 std::wstring_view suid);
+
+// `value` with those characters percent-encoded.
+std::wstring EncodeQueryValue(std::wstring_view value);
 
 }  // namespace client

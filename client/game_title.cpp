@@ -1,5 +1,7 @@
 #include "client/game_title.h"
 
+#include <algorithm>
+
 namespace client {
 namespace {
 
@@ -60,6 +62,8 @@ std::string PercentDecodeTitlePart(std::string_view bytes) {
     }
     i += 1 + field.size();
   }
+  // A NUL would end the window text there.
+  out.erase(std::remove(out.begin(), out.end(), '\0'), out.end());
   return out;
 }
 

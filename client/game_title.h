@@ -14,7 +14,8 @@ using AnsiToWide = std::wstring (*)(std::string_view bytes);
 // Percent-decodes one narrowed title part: "%" reads the next (at most) two
 // bytes as the C library's "%x" would (leading blanks and a sign allowed,
 // stopping at the first non-hex byte) and appends the low 8 bits. A "%" whose
-// two bytes hold no hex digit is kept as written, with those bytes.
+// two bytes hold no hex digit is kept as written, with those bytes. NUL
+// bytes are dropped from the result.
 std::string PercentDecodeTitlePart(std::string_view bytes);
 
 // "address|first|second" -> "first-second", "address|only" -> "only-only";

@@ -8,6 +8,7 @@
 #include "client/access_address.h"
 #include "client/game_title.h"
 #include "client/navigation_policy.h"
+#include "client/posted_strings.h"
 #include "client/process_role.h"
 #include "client/program_paths.h"
 #include "client/system_browser_address.h"
@@ -24,7 +25,7 @@ TEST(AccessAddress, BaseComesFromThePortalSetting) {
             L"http://portal.example/game/s/wdAccess/?name=brsv2");
 }
 
-TEST(AccessAddress, ValuesAreAppendedUnescaped) {
+TEST(AccessAddress, ValuesThatWouldChangeTheAddressAreEncoded) {
   struct Case {
     const wchar_t* uid;
     const wchar_t* suid;
@@ -34,13 +35,59 @@ TEST(AccessAddress, ValuesAreAppendedUnescaped) {
       {L"12345", L"", L"&uid=12345&suid="},
       {L"", L"", L"&uid=&suid="},
       {L"12345", L"ab_c", L"&uid=12345&suid=ab_c"},
-      {L"a b&c=d", L"%41#x", L"&uid=a b&c=d&suid=%41#x"},
-      {L"\u73a9\u5bb6", L"x", L"&uid=\u73a9\u5bb6&suid=x"},
+      {L"A-z.0~9!*'()_$,;:@/", L"x", L"&uid=A-z.0~9!*'()_$,;:@/&suid=x"},
+      // A value must not open the game, add parameters or end the query.
+      {L"1&m=game", L"x#y", L"&uid=1%26m%3Dgame&suid=x%23y"},
+      {L"a b+c", L"%41?", L"&uid=a%20b%2Bc&suid=%2541%3F"},
+      {L"t\tn\r\n\x7f", L"\x01", L"&uid=t%09n%0D%0A%7F&suid=%01"},
+      {L"\u73a9\u5bb6", L"\u00e9", L"&uid=%E7%8E%A9%E5%AE%B6&suid=%C3%A9"},
+      {L"\U0001F600", L"\xd800", L"&uid=%F0%9F%98%80&suid=%EF%BF%BD"},  // lone surrogate
   };
   const std::wstring base = L"http://p/game/s/wdAccess/?name=brsv2";
   for (const Case& c : cases) {
     EXPECT_EQ(BuildAccessAddress(base, c.uid, c.suid), base + c.expected_tail) << c.uid;
   }
+}
+
+// The build's own hosts must let the login page load: hosts that make the
+// policy cancel the access address are refused when the build is configured.
+TEST(AccessAddress, TheBuildsOwnAccessAddressIsAllowed) {
+  const PolicyHosts hosts{settings::kPortalHost, settings::kPaymentHost, settings::kGameHost};
+  const std::wstring address =
+      BuildAccessAddress(BuildAccessBase(settings::kPortalHost), L"12345", L"abc_7");
+  EXPECT_EQ(DecideLoginNavigation(address, hosts), NavigationDecision::kAllow) << address;
+}
+
+TEST(PostedStrings, OnlyARecordedCopyForItsReceiverIsTakenOnce) {
+  PostedStrings posts;
+  int start = 0, other = 0;
+  const std::wstring* sent = posts.Add(&start, L"http://g/play/?m=game");
+  const std::wstring unrecorded = L"forged";
+  const std::uintptr_t foreign[] = {0,
+                                    0x10,
+                                    0xdeadbeef,
+                                    ~std::uintptr_t{0},
+                                    reinterpret_cast<std::uintptr_t>(&unrecorded),
+                                    reinterpret_cast<std::uintptr_t>(sent) + 1};
+  for (std::uintptr_t payload : foreign) EXPECT_EQ(posts.Take(&start, payload), nullptr) << payload;
+  const auto payload = reinterpret_cast<std::uintptr_t>(sent);
+  EXPECT_EQ(posts.Take(&other, payload), nullptr) << "another window's copy";
+  std::unique_ptr<std::wstring> taken = posts.Take(&start, payload);
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(*taken, L"http://g/play/?m=game");
+  EXPECT_EQ(posts.Take(&start, payload), nullptr) << "a replayed post";
+}
+
+TEST(PostedStrings, DropFreesOnlyTheGoneReceiversCopies) {
+  PostedStrings posts;
+  int gone = 0, alive = 0;
+  (void)posts.Add(&gone, L"a");
+  (void)posts.Add(&gone, L"b");
+  const std::wstring* kept = posts.Add(&alive, L"c");
+  posts.Drop(&gone);
+  EXPECT_EQ(posts.PendingFor(&gone), 0u);
+  EXPECT_EQ(posts.PendingFor(&alive), 1u);
+  EXPECT_NE(posts.Take(&alive, reinterpret_cast<std::uintptr_t>(kept)), nullptr);
 }
 
 TEST(NavigationPolicy, TestsApplyInOrderAsCaseSensitiveSubstrings) {
@@ -150,9 +197,11 @@ TEST(GameTitle, PartsAfterTheBarsArePercentDecoded) {
       {L"u|100%|%", L"100%-%", Latin1ToWide},          // lone "%" kept
       {L"u|%zz|%g1", L"%zz-%g1", Latin1ToWide},        // no hex digit: kept
       {L"u|% 4x|%+f", L"\x04x-\x0f", Latin1ToWide},    // blank and sign as "%x"
-      {L"u|%-1|%0x", std::wstring(L"\xff-") + L'\0', Latin1ToWide},
-      {L"u|%%41|x", L"%%41-x", Latin1ToWide},  // field "%4" starts with no digit
-      {L"u|\u4e2d|x", L"--x", Latin1ToWide},   // low 8 bits of U+4E2D are "-"
+      {L"u|%-1|%0x", L"\xff-", Latin1ToWide},          // NUL dropped: it would cut the text
+      {L"u|S%001|%00", L"S1-", Latin1ToWide},
+      {L"u|a\u0100b|x", L"ab-x", Latin1ToWide},  // a unit whose low 8 bits are 0
+      {L"u|%%41|x", L"%%41-x", Latin1ToWide},    // field "%4" starts with no digit
+      {L"u|\u4e2d|x", L"--x", Latin1ToWide},     // low 8 bits of U+4E2D are "-"
       {L"u|%B2%E2%CA%D4|%CD%E6%BC%D2", L"\u6d4b\u8bd5-\u73a9\u5bb6", Cp936ToWide},
       {L"u|S%31|%B2", L"S1-\uFFFD", Cp936ToWide},
   };
