@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/access_address.h"
+#include "client/browser_hooks.h"
 #include "client/browser/cef_manager.h"
 #include "client/cef_form.h"
 #include "client/cef_game_form.h"
@@ -50,11 +51,17 @@ LRESULT BasicForm::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
   if (msg == WM_MOVE) {
     OnMove();
   } else if (msg == client::WM_OPEN_GAME_WINDOW) {
-    // The address travels with the message; this side frees it.
-    std::unique_ptr<std::wstring> address(reinterpret_cast<std::wstring*>(lparam));
-    if (address) OpenGameWindow(*address);
+    // Any program can post this number: only a copy the login window's
+    // policy posted is taken (and freed here); anything else is ignored.
+    if (std::unique_ptr<std::wstring> address = client::TakeGameAddress(hwnd_, lparam)) {
+      OpenGameWindow(*address);
+    }
+    return 0;
   } else if (msg == client::WM_GAME_WINDOW_CLOSED) {
     OnGameWindowClosed();
+    return 0;
+  } else if (msg == WM_DESTROY) {
+    client::DropGameAddresses(hwnd_);
   }
   return ui::WindowImplBase::HandleMessage(msg, wparam, lparam);
 }
@@ -84,6 +91,9 @@ void BasicForm::OnMove() {
 }
 
 void BasicForm::OpenGameWindow(const std::wstring& address) {
+  // One game window: a second address (a page that posts twice) would leave
+  // the first window without its start window.
+  if (playing_) return;
   auto* game = new CefGameForm(address);
   game->SetOwnerHandle(hwnd_);
   if (!game->Create(nullptr, L"Game_client", WS_VISIBLE | WS_MAXIMIZE | WS_OVERLAPPEDWINDOW, 0,
@@ -93,11 +103,17 @@ void BasicForm::OpenGameWindow(const std::wstring& address) {
     return;
   }
   game_ = client::WeakWindow<CefGameForm>(game);
+  playing_ = true;
   if (CefForm* login = login_.get()) login->ShowWindow(false, false);
   ShowWindow(false, false);
 }
 
 void BasicForm::OnGameWindowClosed() {
+  // Only the game window's own return counts: it hides itself before it
+  // posts, so a post by anyone else while it is shown changes nothing.
+  if (!playing_) return;
+  if (CefGameForm* game = game_.get(); game && IsWindowVisible(game->GetHWND())) return;
+  playing_ = false;
   if (CefForm* login = login_.get()) login->Reload();
   ShowWindow(true, true);
 }

@@ -35,6 +35,7 @@ class BasicForm : public ui::WindowImplBase {
 
   client::WeakWindow<CefForm> login_;
   client::WeakWindow<CefGameForm> game_;
+  bool playing_ = false;  // a game window was opened and has not returned
   std::wstring uid_;
   std::wstring suid_;
   std::wstring access_base_;

@@ -6,11 +6,20 @@
 
 #include "client/browser/cef_manager.h"
 #include "client/browser/cef_native_control.h"
+#include "client/posted_strings.h"
 #include "client/system_browser_address.h"
 #include "client/window_messages.h"
 #include "kit/base/thread_manager.h"
 
 namespace client {
+namespace {
+
+PostedStrings& GameAddresses() {
+  static PostedStrings* posts = new PostedStrings();  // engine threads post until the end
+  return *posts;
+}
+
+}  // namespace
 
 ui::Control* CreateBrowserControl(const std::wstring& class_name) {
   if (class_name != L"CefControl") return nullptr;
@@ -28,12 +37,21 @@ void OpenInSystemBrowser(const std::wstring& address) {
 }
 
 bool PostOpenGameWindow(HWND start_window, const std::wstring& address) {
-  auto copy = std::make_unique<std::wstring>(address);
-  if (!PostMessageW(start_window, WM_OPEN_GAME_WINDOW, 0, reinterpret_cast<LPARAM>(copy.get()))) {
+  // A null window would make this a thread message nobody receives.
+  if (!start_window || !IsWindow(start_window)) return false;
+  const std::wstring* copy = GameAddresses().Add(start_window, address);
+  const auto payload = reinterpret_cast<LPARAM>(copy);
+  if (!PostMessageW(start_window, WM_OPEN_GAME_WINDOW, 0, payload)) {
+    (void)TakeGameAddress(start_window, payload);
     return false;
   }
-  (void)copy.release();  // the start window owns it now
   return true;
 }
+
+std::unique_ptr<std::wstring> TakeGameAddress(HWND start_window, LPARAM lparam) {
+  return GameAddresses().Take(start_window, static_cast<std::uintptr_t>(lparam));
+}
+
+void DropGameAddresses(HWND start_window) { GameAddresses().Drop(start_window); }
 
 }  // namespace client

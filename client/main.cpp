@@ -50,6 +50,8 @@ class ScopedSettings {
   cef_settings_t settings_;
 };
 
+constexpr DWORD kWaitForRunningClientMs = 30000;
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -63,7 +65,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   if (!client::IsEngineSubprocess(Arguments())) {
     single_client.emplace();
     if (!single_client->Acquired()) {
-      client::BringRunningClientToFront();
+      // A client that is still starting has no window yet: wait for it
+      // rather than dropping the player's second start.
+      (void)client::BringRunningClientToFront(kWaitForRunningClientMs);
       return 0;
     }
   }

@@ -45,4 +45,13 @@ bool BringRunningClientToFront() {
   return false;
 }
 
+bool BringRunningClientToFront(DWORD wait_ms) {
+  const ULONGLONG deadline = GetTickCount64() + wait_ms;
+  for (;;) {
+    if (BringRunningClientToFront()) return true;
+    if (GetTickCount64() >= deadline) return false;
+    Sleep(100);
+  }
+}
+
 }  // namespace client

@@ -25,4 +25,8 @@ class SingleClientLock {
 // start window) to the front; false when none is visible.
 bool BringRunningClientToFront();
 
+// The same, waiting up to `wait_ms` for a window of a client that is still
+// starting (its windows appear once the engine runs); false when none came.
+bool BringRunningClientToFront(DWORD wait_ms);
+
 }  // namespace client

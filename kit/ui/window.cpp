@@ -315,7 +315,9 @@ UiRect Window::ShadowInset() const { return shadow_attached_ ? shadow_band_ : Ui
 
 LRESULT CALLBACK Window::WndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   Window* self = nullptr;
-  if (msg == WM_NCCREATE) {
+  // Only the window's own creation binds its object: another program can
+  // send WM_NCCREATE later, and the system copies its CREATESTRUCT over.
+  if (msg == WM_NCCREATE && GetWindowLongPtrW(hwnd, GWLP_USERDATA) == 0) {
     auto* cs = reinterpret_cast<CREATESTRUCTW*>(lparam);
     self = static_cast<Window*>(cs->lpCreateParams);
     self->hwnd_ = hwnd;

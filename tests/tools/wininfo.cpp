@@ -9,6 +9,8 @@
 //   wininfo close HWND                                post WM_CLOSE
 //   wininfo syscommand HWND min|max|restore|close|N   post WM_SYSCOMMAND
 //   wininfo command HWND ID                           post WM_COMMAND (a dialog button)
+//   wininfo post HWND MSG WPARAM LPARAM               post any message, as another program
+//   wininfo sendcreate HWND PARAM                     send WM_NCCREATE with lpCreateParams PARAM
 //
 // Exit code 0 on success, 1 when nothing matched or the window is gone, 2 on
 // a usage error.
@@ -129,7 +131,8 @@ BOOL CALLBACK CollectChild(HWND h, LPARAM p) {
 }
 
 int Usage() {
-  fputs("usage: wininfo find|children|info|hittest|close|syscommand|command ...\n", stderr);
+  fputs("usage: wininfo find|children|info|hittest|close|syscommand|command|post|sendcreate ...\n",
+        stderr);
   return 2;
 }
 
@@ -196,6 +199,23 @@ int main(int argc, char** argv) {
   if (cmd == "syscommand" && argc == 4) return SysCommand(h, argv[3]);
   if (cmd == "command" && argc == 4) {
     return PostMessageW(h, WM_COMMAND, MAKEWPARAM(atoi(argv[3]), BN_CLICKED), 0) ? 0 : 1;
+  }
+  if (cmd == "post" && argc == 6) {
+    auto number = [](const char* s) { return static_cast<uintptr_t>(strtoull(s, nullptr, 0)); };
+    return PostMessageW(h, static_cast<UINT>(number(argv[3])), number(argv[4]),
+                        static_cast<LPARAM>(number(argv[5])))
+               ? 0
+               : 1;
+  }
+  if (cmd == "sendcreate" && argc == 4) {
+    CREATESTRUCTW cs = {};
+    cs.lpCreateParams =
+        reinterpret_cast<void*>(static_cast<uintptr_t>(strtoull(argv[3], nullptr, 0)));
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs), SMTO_ABORTIFHUNG,
+                               5000, &result)
+               ? 0
+               : 1;
   }
   return Usage();
 }
