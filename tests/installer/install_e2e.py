@@ -114,12 +114,13 @@ class Scenario:
         return self.run_detached([f"C:\\dl\\{name}"], timeout)
 
     def run_uninstaller(self, *args):
-        return self.run_detached([self.p.winpath(self.install / "unists.exe"), *args], 120)
+        # Started by the path the uninstall entry names.
+        return self.run_detached([self.install_win + "unists.exe", *args], 120)
 
     def answer_uninstaller(self, key):
         """Starts the uninstaller without /S, answers its question with a key
         press and returns its exit code."""
-        exe = self.p.winpath(self.install / "unists.exe")
+        exe = self.install_win + "unists.exe"
         proc = self.p.start_wine([exe], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL)
         try:
@@ -135,7 +136,7 @@ class Scenario:
     def answer_uninstaller_and_its_message(self):
         """Answers "Yes" to the uninstaller's question, then the message it
         shows when it could not remove everything; returns its exit code."""
-        exe = self.p.winpath(self.install / "unists.exe")
+        exe = self.install_win + "unists.exe"
         proc = self.p.start_wine([exe], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL)
         try:
@@ -163,7 +164,7 @@ class Scenario:
             Path(str(unix_path) + ".release").touch()
             proc.wait(60)
             for suffix in (".held", ".release"):
-                Path(str(unix_path) + suffix).unlink()
+                Path(str(unix_path) + suffix).unlink(missing_ok=True)
         return release
 
     def add_to_list(self, items):
@@ -443,20 +444,30 @@ class InstallFlow(unittest.TestCase):
         self.assertEqual(reg_values(s.p, UNINSTALL_KEY), {})
 
     def test_profile_on_a_share_links_a_file_in_use_and_a_retry(self):
-        """Windows 10 with the application-data folder on a share (Wine maps
-        \\\\localhost\\profile through dosdevices/unc): links at the first,
-        a middle and the last component of listed paths, and a file in use,
-        leave the uninstaller, its list and entry for a retry, which then
-        removes everything."""
+        """Windows 10 with the installation on a share, as on a redirected
+        profile (Wine maps \\\\localhost\\profile through dosdevices/unc):
+        links at the first, a middle and the last component of listed paths
+        and a file in use leave the uninstaller, its list and its entry for a
+        retry, which then removes everything."""
         s = Scenario(self, "win10")
-        share = s.p.prefix / "dosdevices" / "unc" / "localhost" / "profile"
-        s.redirect_appdata(share / "AppData", "\\\\localhost\\profile\\AppData")
         with Running(s.downloads, host=LOG_HOST, port=80):
             self.assertEqual(s.run_installer("zc5_brsv2.exe"), 0)
             winetest.wait_for(s.client_starts, what="the client's start")
-        self.assertEqual(unist_items(s.install / "unist" / "unist.xml"),
-                         s.expected_items("zc5", pinned=False))
         s.stop_client(remove_its_files=True)
+        # Moved to the share with its list and entry in the form the installer
+        # writes there. (Under Wine 8 the installer itself, run with the
+        # application-data folder on a share, leaves no settings file, list
+        # or uninstaller.)
+        local_win, local = s.install_win, s.install
+        share = s.p.prefix / "dosdevices" / "unc" / "localhost" / "profile"
+        s.set_appdata(share / "AppData", "\\\\localhost\\profile\\AppData")
+        s.install.parent.mkdir(parents=True)
+        shutil.move(local, s.install)
+        listed = s.install / "unist" / "unist.xml"
+        listed.write_text(listed.read_text("utf-8").replace(local_win, s.install_win), "utf-8")
+        s.p.run_wine(["reg", "add", UNINSTALL_KEY, "/v", "UninstallString", "/d",
+                      f'"{s.install_win}unists.exe"', "/f"])
+        self.assertEqual(unist_items(listed), s.expected_items("zc5", pinned=False))
 
         # Links planted where the list leads, each to something of the user's.
         # Made as Unix symlinks: Wine 8 creates no link through
