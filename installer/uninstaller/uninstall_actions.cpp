@@ -145,7 +145,7 @@ bool DeleteUninstallKey(const std::wstring& name) {
 
 void UnpinIfPinned(const PlannedStep& step) {
   // Pins are made on Windows 7 only; elsewhere the verb could start the link.
-  if (!installer::PinAllowedByVersion(installer::QueryOsVersion())) return;
+  if (!installer::IsWindows7(installer::QueryOsVersion())) return;
   ScopedHandle handle;
   if (OpenInPlace(step.target, step.place, 0, handle) != Found::kHere) return;
   if (AttributesOf(handle.get()) & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {

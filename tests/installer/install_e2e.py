@@ -373,7 +373,11 @@ class InstallFlow(unittest.TestCase):
             (s.start_menu_win + "\\mine.lnk", 3),
             ("OtherGame", 9),
             ("orvelbrsvgw.exe", 6),  # the shell's verb on it would start the client
+            # The pin's shape, but pins are made on Windows 7 only: elsewhere
+            # the verb is not issued (Wine's starts what the link names).
+            ("Brisvane.lnk", 6),
         ])
+        shutil.copyfile(s.desktop() / "Brisvane.lnk", s.install / "Brisvane.lnk")
 
         s.stop_client()
         codes = []
