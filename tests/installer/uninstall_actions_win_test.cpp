@@ -1,9 +1,13 @@
 // The uninstaller's removals against the real file system.
 #include <windows.h>
 
+#include <winioctl.h>
+
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "installer/scoped_win.h"
 #include "installer/uninstaller/uninstall_actions.h"
@@ -103,43 +107,62 @@ TEST_F(UninstallActions, RemovesTreesAndFilesAndReportsWhatIsLeft) {
   EXPECT_FALSE(Exists(place_ + L"\\tree"));
 }
 
-// Wine 8 makes no link here (CreateSymbolicLinkW succeeds and creates
-// nothing), so this runs on Windows only; under Wine the e2e tests plant Unix
-// symlinks, which Wine follows even when asked not to.
+// A junction, as any user may make one: an empty folder turned into a mount
+// point through its reparse data.
+bool MakeJunction(const std::wstring& link, const std::wstring& target) {
+  if (!CreateDirectoryW(link.c_str(), nullptr)) return false;
+  installer::ScopedHandle h(CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                        nullptr));
+  if (!h) return false;
+  const std::wstring substitute = L"\\??\\" + target;
+  const WORD name_bytes = static_cast<WORD>(substitute.size() * sizeof(wchar_t));
+  // Tag, data length, reserved; then four offsets/lengths and the names.
+  std::vector<BYTE> data(16 + name_bytes + 2 * sizeof(wchar_t));
+  const WORD data_length = static_cast<WORD>(data.size() - 8);
+  const WORD header[] = {0, name_bytes, static_cast<WORD>(name_bytes + sizeof(wchar_t)), 0};
+  const DWORD tag = IO_REPARSE_TAG_MOUNT_POINT;
+  memcpy(&data[0], &tag, 4);
+  memcpy(&data[4], &data_length, 2);
+  memcpy(&data[8], header, sizeof(header));
+  memcpy(&data[16], substitute.c_str(), name_bytes);
+  DWORD returned = 0;
+  return DeviceIoControl(h.get(), FSCTL_SET_REPARSE_POINT, data.data(),
+                         static_cast<DWORD>(data.size()), nullptr, 0, &returned, nullptr);
+}
+
+// Wine 8 makes no link here (FSCTL_SET_REPARSE_POINT is not supported,
+// CreateSymbolicLinkW succeeds and creates nothing), so this runs on Windows
+// only; under Wine the e2e tests plant Unix symlinks, which Wine follows even
+// when asked not to.
 TEST_F(UninstallActions, NeverReachesThroughALinkAtAnyComponent) {
   CreateDirectoryW((outside_ + L"\\tree").c_str(), nullptr);
   Write(outside_ + L"\\tree\\victim.txt");
   Write(outside_ + L"\\victim.txt");
   CreateDirectoryW((place_ + L"\\cef").c_str(), nullptr);
-  const DWORD unprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
-  const struct {
-    const wchar_t* link;
-    std::wstring target;
-    DWORD flags;
-  } links[] = {
-      {L"first", outside_ + L"\\tree", SYMBOLIC_LINK_FLAG_DIRECTORY},
-      {L"cef\\middle", outside_ + L"\\tree", SYMBOLIC_LINK_FLAG_DIRECTORY},
-      {L"last.txt", outside_ + L"\\victim.txt", 0},
-  };
-  for (const auto& l : links) {
-    const std::wstring path = place_ + L"\\" + l.link;
-    if (!CreateSymbolicLinkW(path.c_str(), l.target.c_str(), l.flags | unprivileged) ||
-        !(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) ||
-        GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-      GTEST_SKIP() << "no symbolic links here (Wine, or no right to make them)";
-    }
+  if (!MakeJunction(place_ + L"\\first", outside_ + L"\\tree") ||
+      !MakeJunction(place_ + L"\\cef\\middle", outside_ + L"\\tree")) {
+    GTEST_SKIP() << "no junctions here (Wine)";
   }
+  // A file link needs a right not every user has.
+  const DWORD unprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+  const std::wstring last = place_ + L"\\last.txt";
+  const bool file_link =
+      CreateSymbolicLinkW(last.c_str(), (outside_ + L"\\victim.txt").c_str(), unprivileged) &&
+      (GetFileAttributesW(last.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
   // Through a link: not removed, reported.
   EXPECT_FALSE(uninstaller::CarryOutSteps({Step(StepKind::kDeleteFile, L"first\\victim.txt")}));
   EXPECT_FALSE(
       uninstaller::CarryOutSteps({Step(StepKind::kDeleteFile, L"cef\\middle\\victim.txt")}));
   // The link itself: removed, never what it leads to.
-  EXPECT_TRUE(uninstaller::CarryOutSteps({Step(StepKind::kDeleteFile, L"last.txt"),
-                                          Step(StepKind::kDeleteTree, L"first"),
-                                          Step(StepKind::kDeleteTree, L"cef")}));
-  EXPECT_FALSE(Exists(place_ + L"\\last.txt"));
+  EXPECT_TRUE(uninstaller::CarryOutSteps(
+      {Step(StepKind::kDeleteTree, L"first"), Step(StepKind::kDeleteTree, L"cef")}));
   EXPECT_FALSE(Exists(place_ + L"\\first"));
   EXPECT_FALSE(Exists(place_ + L"\\cef"));
+  if (file_link) {
+    EXPECT_TRUE(uninstaller::CarryOutSteps({Step(StepKind::kDeleteFile, L"last.txt")}));
+    EXPECT_FALSE(Exists(last));
+  }
   EXPECT_TRUE(Exists(outside_ + L"\\tree\\victim.txt"));
   EXPECT_TRUE(Exists(outside_ + L"\\victim.txt"));
 }
