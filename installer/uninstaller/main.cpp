@@ -13,11 +13,18 @@
 #include "installer/shell_folders.h"
 #include "installer/uninstaller/uninstall_actions.h"
 #include "installer/uninstaller/uninstall_list.h"
+#include "installer/uninstaller/path_rules.h"
 #include "installer/uninstaller/uninstall_plan.h"
 
 namespace {
 
-enum ExitCode { kRemoved = 0, kDeclined = 1, kClientRunning = 2, kNoList = 3 };
+enum ExitCode {
+  kRemoved = 0,
+  kDeclined = 1,
+  kClientRunning = 2,
+  kNoList = 3,
+  kIncomplete = 4,  // something listed is left; the list, the entry and unists stay for a retry
+};
 
 const wchar_t kCaption[] = L"Brisvane";
 
@@ -50,7 +57,7 @@ void Tell(bool silent, const wchar_t* text) {
 
 int Run() {
   const bool silent = HasSilentSwitch();
-  const std::wstring own_path = installer::GetOwnModulePath();
+  const std::wstring own_path = uninstaller::FromModulePath(installer::GetOwnModulePath());
   const std::wstring install_folder = own_path.substr(0, own_path.rfind(L'\\'));
 
   std::string xml;
@@ -71,10 +78,17 @@ int Run() {
   }
 
   const uninstaller::UninstallPlaces places = {install_folder,
-                                               installer::GetShellFolder(CSIDL_STARTMENU),
+                                               installer::GetShellFolder(CSIDL_PROGRAMS),
                                                installer::GetShellFolder(CSIDL_DESKTOP)};
   const uninstaller::UninstallPlan plan = uninstaller::PlanUninstall(items, places);
-  uninstaller::CarryOutPlan(plan);
+  const bool removed = uninstaller::CarryOutSteps(plan.steps);
+  if (!removed || !plan.refused.empty() || !uninstaller::CarryOutSteps(plan.closing_steps)) {
+    Tell(silent,
+         L"Brisvane could not be removed completely: some of its files are in use, or its list "
+         L"names things that are not its own. Close Brisvane and the programs using its files, "
+         L"then remove it again.");
+    return kIncomplete;
+  }
   uninstaller::RemoveSelf(own_path, install_folder, plan.remove_install_folder);
   return kRemoved;
 }

@@ -1,11 +1,11 @@
 #include "installer/uninstaller/path_rules.h"
 
-#include <vector>
-
 namespace uninstaller {
 namespace {
 
 wchar_t Fold(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c; }
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 bool IsBadComponent(const std::wstring& part) {
   if (part == L"." || part == L"..") return true;
@@ -19,45 +19,103 @@ bool IsBadComponent(const std::wstring& part) {
   return false;
 }
 
-}  // namespace
-
-std::optional<std::wstring> NormalizeLocalPath(const std::wstring& path) {
-  if (path.size() < 3) return std::nullopt;
-  wchar_t drive = path[0];
-  bool letter = (drive >= L'A' && drive <= L'Z') || (drive >= L'a' && drive <= L'z');
-  if (!letter || path[1] != L':' || (path[2] != L'\\' && path[2] != L'/')) return std::nullopt;
-  std::wstring result(1, drive >= L'a' ? static_cast<wchar_t>(drive - 32) : drive);
-  result += L':';
+// Appends the components of path[from..] to `result`; false on a bad one.
+// `required` components must come first (a share's server and name).
+bool AppendComponents(const std::wstring& path, size_t from, size_t required,
+                      std::wstring& result) {
   std::wstring part;
-  for (size_t i = 3; i <= path.size(); ++i) {
+  size_t count = 0;
+  for (size_t i = from; i <= path.size(); ++i) {
     wchar_t c = i < path.size() ? path[i] : L'\\';
-    if (c != L'\\' && c != L'/') {
+    if (!IsSeparator(c)) {
       part += c;
       continue;
     }
-    if (part.empty()) continue;
-    if (IsBadComponent(part)) return std::nullopt;
-    result += L'\\';
+    if (part.empty()) {
+      // "\\srv\\share": no empty component between server and share.
+      if (count < required && i < path.size()) return false;
+      continue;
+    }
+    if (IsBadComponent(part)) return false;
+    if (count > 0 || result.back() != L'\\') result += L'\\';
     result += part;
     part.clear();
+    ++count;
   }
-  if (result.size() == 2) result += L'\\';  // the drive root itself
+  return count >= required;
+}
+
+}  // namespace
+
+std::optional<std::wstring> NormalizePath(const std::wstring& path) {
+  if (path.size() < 3) return std::nullopt;
+  std::wstring result;
+  if (IsSeparator(path[0]) && IsSeparator(path[1])) {
+    result = L"\\\\";
+    if (!AppendComponents(path, 2, 2, result)) return std::nullopt;
+    return result;
+  }
+  wchar_t drive = path[0];
+  bool letter = (drive >= L'A' && drive <= L'Z') || (drive >= L'a' && drive <= L'z');
+  if (!letter || path[1] != L':' || !IsSeparator(path[2])) return std::nullopt;
+  result.assign(1, drive >= L'a' ? static_cast<wchar_t>(drive - 32) : drive);
+  result += L":\\";
+  if (!AppendComponents(path, 3, 0, result)) return std::nullopt;
   return result;
 }
 
-bool IsStrictlyInside(const std::wstring& path, const std::wstring& root) {
-  auto p = NormalizeLocalPath(path);
-  auto r = NormalizeLocalPath(root);
-  if (!p || !r) return false;
+bool IsRootPath(const std::wstring& normalized_path) {
+  if (normalized_path.size() == 3 && normalized_path[1] == L':') return true;
+  if (normalized_path.rfind(L"\\\\", 0) != 0) return false;
+  size_t share = normalized_path.find(L'\\', 2);
+  return share != std::wstring::npos &&
+         normalized_path.find(L'\\', share + 1) == std::wstring::npos;
+}
+
+std::optional<std::wstring> PartBelow(const std::wstring& path, const std::wstring& root) {
+  auto p = NormalizePath(path);
+  auto r = NormalizePath(root);
+  if (!p || !r) return std::nullopt;
   std::wstring prefix = *r;
   if (prefix.back() != L'\\') prefix += L'\\';
-  if (p->size() <= prefix.size()) return false;
-  return EqualsIgnoringCase(p->substr(0, prefix.size()), prefix);
+  if (p->size() <= prefix.size() || !EqualsIgnoringCase(p->substr(0, prefix.size()), prefix)) {
+    return std::nullopt;
+  }
+  return p->substr(prefix.size());
+}
+
+bool IsStrictlyInside(const std::wstring& path, const std::wstring& root) {
+  return PartBelow(path, root).has_value();
+}
+
+std::optional<std::wstring> FromFinalPath(const std::wstring& final_path) {
+  const std::wstring kUnc = L"\\\\?\\UNC\\";
+  const std::wstring kDos = L"\\\\?\\";
+  if (final_path.rfind(kUnc, 0) == 0)
+    return NormalizePath(L"\\\\" + final_path.substr(kUnc.size()));
+  if (final_path.rfind(kDos, 0) != 0) return std::nullopt;
+  const std::wstring rest = final_path.substr(kDos.size());
+  if (rest.size() < 3 || rest[1] != L':') return std::nullopt;  // a volume name, not a drive
+  return NormalizePath(rest);
+}
+
+std::wstring FromModulePath(const std::wstring& module_path) {
+  const std::wstring kWineUnc = L"UNC\\";
+  if (module_path.size() > kWineUnc.size() &&
+      EqualsIgnoringCase(module_path.substr(0, kWineUnc.size()), kWineUnc)) {
+    return L"\\\\" + module_path.substr(kWineUnc.size());
+  }
+  return module_path;
 }
 
 std::wstring LastComponent(const std::wstring& normalized_path) {
   size_t slash = normalized_path.rfind(L'\\');
   return slash == std::wstring::npos ? normalized_path : normalized_path.substr(slash + 1);
+}
+
+std::wstring ParentOf(const std::wstring& normalized_path) {
+  size_t slash = normalized_path.rfind(L'\\');
+  return slash == std::wstring::npos ? std::wstring() : normalized_path.substr(0, slash);
 }
 
 bool IsPlainName(const std::wstring& name) {
@@ -72,6 +130,11 @@ bool EqualsIgnoringCase(const std::wstring& a, const std::wstring& b) {
     if (Fold(a[i]) != Fold(b[i])) return false;
   }
   return true;
+}
+
+bool EndsWithIgnoringCase(const std::wstring& text, const std::wstring& end) {
+  return text.size() >= end.size() &&
+         EqualsIgnoringCase(text.substr(text.size() - end.size()), end);
 }
 
 }  // namespace uninstaller

@@ -2,76 +2,181 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <vector>
+
+#include "installer/os_version.h"
 #include "installer/product.h"
 #include "installer/scoped_win.h"
 #include "installer/taskbar_pin.h"
+#include "installer/uninstaller/path_rules.h"
 
 namespace uninstaller {
 namespace {
 
-void DeleteOneFile(const std::wstring& path) {
-  (void)SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);  // read-only files too
-  (void)DeleteFileW(path.c_str());
+using installer::ScopedHandle;
+
+enum class Found { kMissing, kHere, kElsewhere, kUnavailable };
+
+std::optional<std::wstring> FinalPathOf(HANDLE handle) {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const DWORD size = static_cast<DWORD>(buffer.size());
+    DWORD n = GetFinalPathNameByHandleW(handle, buffer.data(), size, FILE_NAME_NORMALIZED);
+    if (n == 0) return std::nullopt;
+    if (n < size) return FromFinalPath(std::wstring(buffer.data(), n));
+    buffer.resize(n + 1);
+  }
+  return std::nullopt;
 }
 
-// Removes a folder and its content. A link or junction inside is removed
-// itself; what it points to is never entered.
-void DeleteTree(const std::wstring& folder) {
-  DWORD attributes = GetFileAttributesW(folder.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-  if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        const std::wstring path = folder + L"\\" + name;
-        const bool is_folder = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
-        const bool is_link = found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
-        if (is_folder && !is_link) {
-          DeleteTree(path);
-        } else if (is_folder) {
-          (void)RemoveDirectoryW(path.c_str());
-        } else {
-          DeleteOneFile(path);
-        }
-      } while (FindNextFileW(search, &found));
-      FindClose(search);
+bool IsMissing(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+// Opens `path` itself (a link, not what it points to) and makes sure no link
+// on the way led elsewhere: the object must be where the place's own final
+// path and the part below it say. A link anywhere below the place, the last
+// component included where the system follows it (Wine), fails that test.
+Found OpenInPlace(const std::wstring& path, const std::wstring& place, DWORD access,
+                  ScopedHandle& handle) {
+  const auto part = PartBelow(path, place);
+  if (!part) return Found::kElsewhere;
+  const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  ScopedHandle root(CreateFileW(place.c_str(), FILE_READ_ATTRIBUTES, share, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!root) return IsMissing(GetLastError()) ? Found::kMissing : Found::kUnavailable;
+  const auto root_final = FinalPathOf(root.get());
+  if (!root_final) return Found::kUnavailable;
+  handle.Reset(CreateFileW(path.c_str(), access | FILE_READ_ATTRIBUTES, share, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                           nullptr));
+  if (!handle) return IsMissing(GetLastError()) ? Found::kMissing : Found::kUnavailable;
+  const auto final = FinalPathOf(handle.get());
+  const std::wstring expected =
+      (root_final->back() == L'\\' ? *root_final : *root_final + L"\\") + *part;
+  return final && EqualsIgnoringCase(*final, expected) ? Found::kHere : Found::kElsewhere;
+}
+
+DWORD AttributesOf(HANDLE handle) {
+  FILE_BASIC_INFO basic = {};
+  if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof(basic))) return 0;
+  return basic.FileAttributes;
+}
+
+// Deletes the opened object through its handle, read-only ones too.
+bool DeleteOpened(HANDLE handle) {
+  FILE_BASIC_INFO basic = {};
+  if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof(basic)) &&
+      (basic.FileAttributes & FILE_ATTRIBUTE_READONLY)) {
+    basic.FileAttributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+    if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    (void)SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof(basic));
+  }
+  FILE_DISPOSITION_INFO disposition = {TRUE};
+  return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof(disposition));
+}
+
+struct Entry {
+  std::wstring name;
+  bool folder;
+};
+
+// The content of the opened folder itself, read through its handle (a
+// search by name would open the folder again, and could meet another one).
+std::vector<Entry> ListFolder(HANDLE folder) {
+  std::vector<Entry> entries;
+  std::vector<LONGLONG> buffer(8 * 1024);  // 64 KB, aligned for the records
+  const DWORD size = static_cast<DWORD>(buffer.size() * sizeof(LONGLONG));
+  FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;
+  while (GetFileInformationByHandleEx(folder, kind, buffer.data(), size)) {
+    kind = FileIdBothDirectoryInfo;
+    for (const BYTE* at = reinterpret_cast<const BYTE*>(buffer.data());;) {
+      const auto* info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
+      std::wstring name(info->FileName, info->FileNameLength / sizeof(wchar_t));
+      if (name != L"." && name != L"..") {
+        entries.push_back({name, (info->FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+      }
+      if (info->NextEntryOffset == 0) break;
+      at += info->NextEntryOffset;
     }
   }
-  (void)RemoveDirectoryW(folder.c_str());
+  return entries;
 }
 
-void DeleteUninstallKey(const std::wstring& name) {
+const DWORD kDeleteAccess = DELETE | FILE_WRITE_ATTRIBUTES;
+
+enum class What { kFile, kTree, kEmptyFolder };
+
+// Removes one object of a place. A link or junction is removed itself and
+// never entered; a folder's content is removed first when it is a tree.
+bool RemoveInPlace(const std::wstring& path, const std::wstring& place, What what) {
+  ScopedHandle handle;
+  const DWORD access = kDeleteAccess | (what == What::kTree ? FILE_LIST_DIRECTORY : 0);
+  switch (OpenInPlace(path, place, access, handle)) {
+    case Found::kMissing:
+      return true;
+    case Found::kHere:
+      break;
+    default:
+      return false;
+  }
+  const DWORD attributes = AttributesOf(handle.get());
+  const bool folder = attributes & FILE_ATTRIBUTE_DIRECTORY;
+  const bool link = attributes & FILE_ATTRIBUTE_REPARSE_POINT;
+  if (folder != (what != What::kFile)) return false;
+  bool content_removed = true;
+  if (what == What::kTree && !link) {
+    for (const Entry& entry : ListFolder(handle.get())) {
+      content_removed &=
+          RemoveInPlace(path + L"\\" + entry.name, place, entry.folder ? What::kTree : What::kFile);
+    }
+  }
+  if (DeleteOpened(handle.get())) return content_removed;
+  // A group folder that holds something not listed stays, as it should.
+  return what == What::kEmptyFolder && GetLastError() == ERROR_DIR_NOT_EMPTY;
+}
+
+bool DeleteUninstallKey(const std::wstring& name) {
   const std::wstring subkey = std::wstring(installer::kUninstallKeyParent) + name;
-  (void)RegDeleteKeyW(HKEY_CURRENT_USER, subkey.c_str());  // only a key without subkeys
+  const LONG result = RegDeleteKeyW(HKEY_CURRENT_USER, subkey.c_str());  // no subkeys
+  return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
+}
+
+void UnpinIfPinned(const PlannedStep& step) {
+  // Pins are made on Windows 7 only; elsewhere the verb could start the link.
+  if (!installer::IsWindows7(installer::QueryOsVersion())) return;
+  ScopedHandle handle;
+  if (OpenInPlace(step.target, step.place, 0, handle) != Found::kHere) return;
+  if (AttributesOf(handle.get()) & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
+    return;
+  }
+  (void)installer::IssueTaskbarUnpin(step.target);  // the shell's affair, as the pin
+}
+
+bool CarryOut(const PlannedStep& step) {
+  switch (step.kind) {
+    case StepKind::kUnpinFromTaskbar:
+      UnpinIfPinned(step);
+      return true;
+    case StepKind::kDeleteFile:
+      return RemoveInPlace(step.target, step.place, What::kFile);
+    case StepKind::kDeleteTree:
+      return RemoveInPlace(step.target, step.place, What::kTree);
+    case StepKind::kDeleteEmptyFolder:
+      return RemoveInPlace(step.target, step.place, What::kEmptyFolder);
+    case StepKind::kDeleteUninstallKey:
+      return DeleteUninstallKey(step.target);
+  }
+  return false;
 }
 
 }  // namespace
 
-void CarryOutPlan(const UninstallPlan& plan) {
-  for (const PlannedStep& step : plan.steps) {
-    switch (step.kind) {
-      case StepKind::kUnpinFromTaskbar:
-        if (GetFileAttributesW(step.target.c_str()) != INVALID_FILE_ATTRIBUTES) {
-          (void)installer::IssueTaskbarUnpin(step.target);  // the shell's affair, as the pin
-        }
-        break;
-      case StepKind::kDeleteFile:
-        DeleteOneFile(step.target);
-        break;
-      case StepKind::kDeleteTree:
-        DeleteTree(step.target);
-        break;
-      case StepKind::kDeleteEmptyFolder:
-        (void)RemoveDirectoryW(step.target.c_str());  // fails while anything is inside
-        break;
-      case StepKind::kDeleteUninstallKey:
-        DeleteUninstallKey(step.target);
-        break;
-    }
-  }
+bool CarryOutSteps(const std::vector<PlannedStep>& steps) {
+  bool all = true;
+  for (const PlannedStep& step : steps) all &= CarryOut(step);
+  return all;
 }
 
 void RemoveSelf(const std::wstring& own_path, const std::wstring& install_folder,

@@ -1,5 +1,9 @@
 #include "installer/uninstaller/uninstall_plan.h"
 
+#include <algorithm>
+#include <optional>
+
+#include "installer/product.h"
 #include "installer/uninstaller/path_rules.h"
 
 namespace uninstaller {
@@ -7,40 +11,107 @@ namespace {
 
 using installer::UninstallItem;
 
-bool InsideAnyPlace(const std::wstring& path, const UninstallPlaces& places) {
-  return IsStrictlyInside(path, places.install_folder) ||
-         IsStrictlyInside(path, places.start_menu) || IsStrictlyInside(path, places.desktop);
+// The places in the form the installer wrote them, and what it puts there.
+struct Shapes {
+  std::wstring install_folder;
+  std::wstring programs;
+  std::wstring group;        // programs + "\Brisvane"
+  std::wstring inner_group;  // group + "\Brisvane"
+  std::wstring desktop;
+  std::wstring desktop_link;
+  std::wstring list_folder;
+  std::wstring uninstaller;
+};
+
+std::optional<std::wstring> Normalized(const std::wstring& path) {
+  auto n = NormalizePath(path);
+  if (!n || IsRootPath(*n)) return std::nullopt;
+  return n;
 }
 
-// Appends the step for one item; false when the item may not be acted on.
-bool PlanItem(const UninstallItem& item, const UninstallPlaces& places,
-              const std::wstring& install_folder, UninstallPlan& plan) {
+std::wstring Join(const std::wstring& folder, const std::wstring& name) {
+  return folder.empty() ? std::wstring() : folder + L"\\" + name;
+}
+
+Shapes ShapesOf(const std::wstring& install_folder, const UninstallPlaces& places) {
+  Shapes s;
+  s.install_folder = install_folder;
+  s.programs = Normalized(places.programs).value_or(L"");
+  s.group = Join(s.programs, installer::kTitle);
+  s.inner_group = Join(s.group, installer::kTitle);
+  s.desktop = Normalized(places.desktop).value_or(L"");
+  s.desktop_link = Join(s.desktop, std::wstring(installer::kTitle) + L".lnk");
+  s.list_folder = Join(install_folder, installer::kUninstallListFolder);
+  s.uninstaller = Join(install_folder, installer::kUninstallerExe);
+  return s;
+}
+
+bool Is(const std::wstring& path, const std::wstring& shape) {
+  return !shape.empty() && EqualsIgnoringCase(path, shape);
+}
+
+// The list must outlive every other step.
+bool NeededForRetry(const std::wstring& path, const Shapes& s) {
+  return Is(path, s.list_folder) || IsStrictlyInside(path, s.list_folder);
+}
+
+void Add(UninstallPlan& plan, const Shapes& s, StepKind kind, const std::wstring& target,
+         const std::wstring& place) {
+  if (Is(target, s.uninstaller)) return;  // it removes itself, last of all
+  auto& steps = NeededForRetry(target, s) ? plan.closing_steps : plan.steps;
+  steps.push_back({kind, target, place});
+}
+
+bool PlanFile(const std::wstring& path, const Shapes& s, UninstallPlan& plan) {
+  if (IsStrictlyInside(path, s.install_folder)) {
+    Add(plan, s, StepKind::kDeleteFile, path, s.install_folder);
+  } else if (Is(ParentOf(path), s.inner_group) && EndsWithIgnoringCase(path, L".lnk")) {
+    Add(plan, s, StepKind::kDeleteFile, path, s.programs);
+  } else if (Is(path, s.desktop_link)) {
+    Add(plan, s, StepKind::kDeleteFile, path, s.desktop);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool PlanFolder(const std::wstring& path, const Shapes& s, UninstallPlan& plan) {
+  if (IsStrictlyInside(path, s.install_folder)) {
+    Add(plan, s, StepKind::kDeleteTree, path, s.install_folder);
+  } else if (Is(path, s.group) || Is(path, s.inner_group)) {
+    Add(plan, s, StepKind::kDeleteEmptyFolder, path, s.programs);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Appends the steps for one item; false when the item may not be acted on.
+bool PlanItem(const UninstallItem& item, const Shapes& s, UninstallPlan& plan) {
   switch (item.type) {
     case installer::kItemFile:
-      if (!InsideAnyPlace(item.name, places)) return false;
-      plan.steps.push_back({StepKind::kDeleteFile, *NormalizeLocalPath(item.name)});
-      return true;
-    case installer::kItemFolder:
-      if (IsStrictlyInside(item.name, install_folder)) {
-        plan.steps.push_back({StepKind::kDeleteTree, *NormalizeLocalPath(item.name)});
-        return true;
-      }
-      if (!InsideAnyPlace(item.name, places)) return false;
-      plan.steps.push_back({StepKind::kDeleteEmptyFolder, *NormalizeLocalPath(item.name)});
-      return true;
-    case installer::kItemPinnedLink:
-      if (!IsPlainName(item.name)) return false;
+    case installer::kItemFolder: {
+      auto path = NormalizePath(item.name);
+      if (!path) return false;
+      return item.type == installer::kItemFile ? PlanFile(*path, s, plan)
+                                               : PlanFolder(*path, s, plan);
+    }
+    case installer::kItemPinnedLink: {
+      if (!EqualsIgnoringCase(item.name, std::wstring(installer::kTitle) + L".lnk")) return false;
       // Unpinned first: the shell's verb needs the link, and a pin left
       // behind is a dead button on the taskbar.
-      plan.steps.push_back({StepKind::kUnpinFromTaskbar, install_folder + L"\\" + item.name});
-      plan.steps.push_back({StepKind::kDeleteFile, install_folder + L"\\" + item.name});
+      const std::wstring link = s.install_folder + L"\\" + installer::kTitle + L".lnk";
+      plan.steps.push_back({StepKind::kUnpinFromTaskbar, link, s.install_folder});
+      plan.steps.push_back({StepKind::kDeleteFile, link, s.install_folder});
       return true;
+    }
     case installer::kItemUninstallKey:
-      if (!IsPlainName(item.name)) return false;
-      plan.steps.push_back({StepKind::kDeleteUninstallKey, item.name});
+      if (!EqualsIgnoringCase(item.name, installer::kGameFolderName)) return false;
+      plan.closing_steps.push_back(
+          {StepKind::kDeleteUninstallKey, installer::kGameFolderName, L""});
       return true;
     case installer::kItemInstallFolderName:
-      if (!EqualsIgnoringCase(item.name, LastComponent(install_folder))) return false;
+      if (!EqualsIgnoringCase(item.name, LastComponent(s.install_folder))) return false;
       plan.remove_install_folder = true;
       return true;
     case installer::kItemTitle:
@@ -56,15 +127,20 @@ bool PlanItem(const UninstallItem& item, const UninstallPlaces& places,
 
 UninstallPlan PlanUninstall(const installer::UninstallItems& items, const UninstallPlaces& places) {
   UninstallPlan plan;
-  auto install_folder = NormalizeLocalPath(places.install_folder);
+  auto install_folder = Normalized(places.install_folder);
   // Without a sound install folder nothing is known to be ours.
-  if (!install_folder || install_folder->size() <= 3) {
+  if (!install_folder) {
     plan.refused = items;
     return plan;
   }
+  const Shapes shapes = ShapesOf(*install_folder, places);
   for (const UninstallItem& item : items) {
-    if (!PlanItem(item, places, *install_folder, plan)) plan.refused.push_back(item);
+    if (!PlanItem(item, shapes, plan)) plan.refused.push_back(item);
   }
+  // The entry goes after the files it stands for.
+  std::stable_partition(
+      plan.closing_steps.begin(), plan.closing_steps.end(),
+      [](const PlannedStep& step) { return step.kind != StepKind::kDeleteUninstallKey; });
   return plan;
 }
 

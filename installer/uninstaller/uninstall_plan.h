@@ -11,7 +11,7 @@ namespace uninstaller {
 // The only folders an installation writes to; nothing outside is ever touched.
 struct UninstallPlaces {
   std::wstring install_folder;  // where unists.exe lives
-  std::wstring start_menu;
+  std::wstring programs;        // the start menu's programs folder, which holds the group
   std::wstring desktop;
 };
 
@@ -19,17 +19,21 @@ enum class StepKind {
   kUnpinFromTaskbar,  // the shell's unpin of a link still on disk
   kDeleteFile,
   kDeleteTree,         // a folder of the install folder, with its content
-  kDeleteEmptyFolder,  // a start-menu or desktop folder, only once it is empty
+  kDeleteEmptyFolder,  // a start-menu group folder, only once it is empty
   kDeleteUninstallKey,
 };
 
 struct PlannedStep {
   StepKind kind;
   std::wstring target;  // normalized path, or the uninstall key's name
+  std::wstring place;   // the folder of UninstallPlaces the target lies in
 };
 
 struct UninstallPlan {
-  std::vector<PlannedStep> steps;      // in list order
+  std::vector<PlannedStep> steps;  // in list order
+  // What a second attempt needs (the list, the uninstaller, the entry), the
+  // entry last: carried out only once every other step has succeeded.
+  std::vector<PlannedStep> closing_steps;
   bool remove_install_folder = false;  // at the very end, when it is empty
   std::vector<installer::UninstallItem> refused;
 };

@@ -91,16 +91,16 @@ class Scenario:
         self.start_menu = self.appdata / "Microsoft" / "Windows" / "Start Menu"
         self.start_menu_win = self.appdata_win + "\\Microsoft\\Windows\\Start Menu"
 
-    def set_appdata(self, unix_folder):
+    def set_appdata(self, unix_folder, win_path=None):
         self.appdata = Path(unix_folder)
         self.appdata.mkdir(parents=True, exist_ok=True)
-        self.appdata_win = self.p.winpath(self.appdata)
+        self.appdata_win = win_path or self.p.winpath(self.appdata)
         self.install = self.appdata / "gamenest" / "brsvgw2"
         self.install_win = self.appdata_win + "\\gamenest\\brsvgw2\\"
 
-    def redirect_appdata(self, unix_folder):
+    def redirect_appdata(self, unix_folder, win_path=None):
         """Points the shell's roaming application-data folder elsewhere."""
-        self.set_appdata(unix_folder)
+        self.set_appdata(unix_folder, win_path)
         for key in (r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders",
                     r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders"):
             self.p.run_wine(["reg", "add", key, "/v", "AppData", "/t", "REG_SZ", "/d",
@@ -114,12 +114,13 @@ class Scenario:
         return self.run_detached([f"C:\\dl\\{name}"], timeout)
 
     def run_uninstaller(self, *args):
-        return self.run_detached([self.p.winpath(self.install / "unists.exe"), *args], 120)
+        # Started by the path the uninstall entry names.
+        return self.run_detached([self.install_win + "unists.exe", *args], 120)
 
     def answer_uninstaller(self, key):
         """Starts the uninstaller without /S, answers its question with a key
         press and returns its exit code."""
-        exe = self.p.winpath(self.install / "unists.exe")
+        exe = self.install_win + "unists.exe"
         proc = self.p.start_wine([exe], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL)
         try:
@@ -131,6 +132,45 @@ class Scenario:
         finally:
             if proc.poll() is None:
                 proc.kill()
+
+    def answer_uninstaller_and_its_message(self):
+        """Answers "Yes" to the uninstaller's question, then the message it
+        shows when it could not remove everything; returns its exit code."""
+        exe = self.install_win + "unists.exe"
+        proc = self.p.start_wine([exe], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        try:
+            seen = []
+            for key in ("y", "Return"):
+                wid = winetest.wait_for(
+                    lambda: [w for w in winetest.find_windows(name="^Brisvane$") if w not in seen],
+                    what="the uninstaller's window")[0]
+                seen.append(wid)
+                winetest.xdotool("windowfocus", "--sync", wid)
+                winetest.xdotool("key", key)
+            return proc.wait(60)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+
+    def hold_file(self, unix_path):
+        """Keeps a file open in a program that lets nobody delete it; returns
+        what lets it go."""
+        proc = self.p.start_wine([TESTS / "file_holder.exe", self.p.winpath(unix_path)])
+        held = Path(str(unix_path) + ".held")
+        winetest.wait_for(held.exists, what="the file holder")
+
+        def release():
+            Path(str(unix_path) + ".release").touch()
+            proc.wait(60)
+            for suffix in (".held", ".release"):
+                Path(str(unix_path) + suffix).unlink(missing_ok=True)
+        return release
+
+    def add_to_list(self, items):
+        listed = self.install / "unist" / "unist.xml"
+        nodes = "".join(f"<Node><Name>{name}</Name><Type>{t}</Type></Node>" for name, t in items)
+        listed.write_text(listed.read_text("utf-8").replace("</unist>", nodes + "</unist>"), "utf-8")
 
     def plant_libraries(self, names):
         """Leaves a library of ours in the downloads folder under each name and
@@ -306,36 +346,64 @@ class InstallFlow(unittest.TestCase):
         self.assertEqual(s.run_uninstaller("/S"), 2)
         self.assertEqual(files_under(s.install), sorted(STAND_IN_FILES + ["stand_in_client.log"]))
 
-        # Things that are not the installation's, and a list that names more.
+        # Things that are not the installation's, and a list that names more:
+        # every shape the installer never writes is refused.
         planted = {
             "in the install folder": s.install / "saved_game.dat",
             "in the start-menu group": s.programs() / "Brisvane" / "notes.txt",
             "on the desktop": s.desktop() / "mine.txt",
+            "in the user's StartUp folder": s.programs() / "Startup" / "Brisvane.lnk",
+            "elsewhere in the start menu": s.start_menu / "mine.lnk",
             "outside every place": s.p.c_drive() / "outside" / "victim.txt",
             "in a listed-outside folder": s.p.c_drive() / "outside" / "tree" / "leaf.txt",
         }
         for path in planted.values():
             path.parent.mkdir(parents=True, exist_ok=True)
             path.write_text("keep me")
+        other_key = UNINSTALL_KEY.replace("brsvgw2", "OtherGame")
+        s.p.run_wine(["reg", "add", other_key, "/v", "DisplayName", "/d", "Other", "/f"])
         listed = s.install / "unist" / "unist.xml"
-        hostile = "".join(f"<Node><Name>{name}</Name><Type>{t}</Type></Node>" for name, t in [
+        installed_list = listed.read_bytes()
+        s.add_to_list([
             ("C:\\outside\\victim.txt", 3), ("C:\\outside\\tree", 4),
             (s.install_win + "..\\..\\..\\..\\..\\..\\outside\\victim.txt", 3),
-            (s.desktop_win(), 4), ("..\\..\\outside", 10)])
-        listed.write_text(listed.read_text("utf-8").replace("</unist>", hostile + "</unist>"),
-                          "utf-8")
+            (s.desktop_win(), 4), ("..\\..\\outside", 10),
+            (s.desktop_win() + "\\mine.txt", 3),
+            (s.programs_win() + "\\Startup\\Brisvane.lnk", 3),
+            (s.start_menu_win + "\\mine.lnk", 3),
+            ("OtherGame", 9),
+            ("orvelbrsvgw.exe", 6),  # the shell's verb on it would start the client
+            # The pin's shape, but pins are made on Windows 7 only: elsewhere
+            # the verb is not issued (Wine's starts what the link names).
+            ("Brisvane.lnk", 6),
+        ])
+        shutil.copyfile(s.desktop() / "Brisvane.lnk", s.install / "Brisvane.lnk")
 
         s.stop_client()
-        winetest.wait_for(lambda: s.run_uninstaller("/S") != 2, timeout=60,
-                          what="the uninstaller once the client has ended")
+        codes = []
+        winetest.wait_for(lambda: codes.append(s.run_uninstaller("/S")) or codes[-1] != 2,
+                          timeout=60, what="the uninstaller once the client has ended")
+        # What is the installation's goes; what a retry needs stays, and says so.
+        self.assertEqual(codes[-1], 4)
+        self.assertFalse((s.install / "orvelbrsvgw.exe").exists())
+        self.assertFalse((s.programs() / "Brisvane" / "Brisvane").exists())
+        self.assertFalse((s.desktop() / "Brisvane.lnk").exists())
+        self.assertTrue((s.install / "unists.exe").exists())
+        self.assertIn(b"OtherGame", listed.read_bytes())
+        self.assertEqual(reg_values(s.p, UNINSTALL_KEY)["DisplayName"], ("REG_SZ", "Brisvane"))
+        for where, path in planted.items():
+            self.assertEqual(path.read_text(), "keep me", where)
+
+        # Once the list is the installer's again, a second run finishes the job.
+        listed.write_bytes(installed_list)
+        self.assertEqual(s.run_uninstaller("/S"), 0)
         # The running uninstaller is removed just after it has ended.
         winetest.wait_for(lambda: not (s.install / "unists.exe").exists(), timeout=60,
                           what="the uninstaller's removal of itself")
         self.assertEqual(files_under(s.install),  # what is not listed stays
                          ["saved_game.dat", "stand_in_client.log", "stand_in_client.stop"])
-        self.assertFalse((s.programs() / "Brisvane" / "Brisvane").exists())
-        self.assertFalse((s.desktop() / "Brisvane.lnk").exists())
         self.assertEqual(reg_values(s.p, UNINSTALL_KEY), {})
+        self.assertEqual(reg_values(s.p, other_key), {"DisplayName": ("REG_SZ", "Other")})
         self.assertEqual(s.pin_requests(), [], "nothing pinned, nothing unpinned")
         for where, path in planted.items():
             self.assertEqual(path.read_text(), "keep me", where)
@@ -378,6 +446,78 @@ class InstallFlow(unittest.TestCase):
         self.assertFalse((s.programs() / "Brisvane").exists())
         self.assertFalse((s.desktop() / "Brisvane.lnk").exists())
         self.assertEqual(reg_values(s.p, UNINSTALL_KEY), {})
+
+    def test_profile_on_a_share_links_a_file_in_use_and_a_retry(self):
+        """Windows 10 with the installation on a share, as on a redirected
+        profile (Wine maps \\\\localhost\\profile through dosdevices/unc):
+        links at the first, a middle and the last component of listed paths
+        and a file in use leave the uninstaller, its list and its entry for a
+        retry, which then removes everything."""
+        s = Scenario(self, "win10")
+        with Running(s.downloads, host=LOG_HOST, port=80):
+            self.assertEqual(s.run_installer("zc5_brsv2.exe"), 0)
+            winetest.wait_for(s.client_starts, what="the client's start")
+        s.stop_client(remove_its_files=True)
+        # Moved to the share with its list and entry in the form the installer
+        # writes there. (Under Wine 8 the installer itself, run with the
+        # application-data folder on a share, leaves no settings file, list
+        # or uninstaller.)
+        local_win, local = s.install_win, s.install
+        share = s.p.prefix / "dosdevices" / "unc" / "localhost" / "profile"
+        s.set_appdata(share / "AppData", "\\\\localhost\\profile\\AppData")
+        s.install.parent.mkdir(parents=True)
+        shutil.move(local, s.install)
+        listed = s.install / "unist" / "unist.xml"
+        listed.write_text(listed.read_text("utf-8").replace(local_win, s.install_win), "utf-8")
+        s.p.run_wine(["reg", "add", UNINSTALL_KEY, "/v", "UninstallString", "/d",
+                      f'"{s.install_win}unists.exe"', "/f"])
+        self.assertEqual(unist_items(listed), s.expected_items("zc5", pinned=False))
+
+        # Links planted where the list leads, each to something of the user's.
+        # Made as Unix symlinks: Wine 8 creates no link through
+        # CreateSymbolicLinkW, follows these even when asked not to, and
+        # deletes what a file link points to.
+        outside = s.p.c_drive() / "outside"
+        links = [(s.install / "resources", outside / "res", "themes/default/global.xml"),
+                 (s.install / "cef" / "locales", outside / "loc", "en-US.pak"),
+                 (s.install / "config.ini", outside / "victim.ini", "")]
+        keep = [target / inner if inner else target for _, target, inner in links]
+        for (link, target, _), path in zip(links, keep):
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text("keep me")
+            shutil.rmtree(link) if link.is_dir() else link.unlink()
+            link.symlink_to(target)
+        s.add_to_list([(s.install_win + "resources\\themes\\default\\global.xml", 3),  # first
+                       (s.install_win + "cef\\locales\\en-US.pak", 3)])  # middle
+        held = s.install / "cef" / "stand_in_engine.txt"
+        release = s.hold_file(held)
+
+        self.assertEqual(s.run_uninstaller("/S"), 4)
+        for path in keep:
+            self.assertEqual(path.read_text(), "keep me", path)
+        # Wine follows the links, so they stay too (Windows removes a link
+        # itself, never what it points to).
+        self.assertTrue(all(link.is_symlink() for link, _, _ in links))
+        self.assertTrue(held.exists())
+        self.assertFalse((s.install / "orvelbrsvgw.exe").exists())
+        self.assertFalse((s.desktop() / "Brisvane.lnk").exists())
+        self.assertTrue((s.install / "unists.exe").exists())
+        self.assertTrue((s.install / "unist" / "unist.xml").exists())
+        self.assertEqual(reg_values(s.p, UNINSTALL_KEY)["UninstallString"],
+                         ("REG_SZ", f'"{s.install_win}unists.exe"'))
+        # Asked without /S it says so.
+        self.assertEqual(s.answer_uninstaller_and_its_message(), 4)
+
+        # The file is free and the links gone: the retry removes the rest.
+        release()
+        for link, _, _ in links:
+            link.unlink()
+        self.assertEqual(s.run_uninstaller("/S"), 0)
+        winetest.wait_for(lambda: not s.install.exists(), timeout=60,
+                          what="the install folder's removal")
+        self.assertEqual(reg_values(s.p, UNINSTALL_KEY), {})
+        for path in keep:
+            self.assertEqual(path.read_text(), "keep me", path)
 
     def test_names_running_package_installer_and_faulty_log_service(self):
         """Windows 10, from a downloads folder where someone has left

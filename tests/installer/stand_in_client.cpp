@@ -13,6 +13,8 @@ std::wstring OwnFolder() {
   wchar_t path[MAX_PATH * 4] = {};
   GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
   std::wstring p = path;
+  // Wine names a program started from a share "UNC\srv\share\...".
+  if (p.rfind(L"UNC\\", 0) == 0) p = L"\\" + p.substr(3);
   return p.substr(0, p.rfind(L'\\') + 1);
 }
 

@@ -12,7 +12,8 @@
 namespace {
 
 const uninstaller::UninstallPlaces kPlaces = {L"C:\\u\\AppData\\gamenest\\brsvgw2",
-                                              L"C:\\u\\Start Menu", L"C:\\u\\Desktop"};
+                                              L"C:\\u\\Start Menu\\Programs", L"C:\\u\\Desktop"};
+const std::wstring kGroup = L"C:\\u\\Start Menu\\Programs\\Brisvane";
 
 // Items from raw bytes: a type byte, then name units up to a 0xFF byte.
 installer::UninstallItems ItemsFromBytes(const uint8_t* data, size_t size) {
@@ -28,10 +29,28 @@ installer::UninstallItems ItemsFromBytes(const uint8_t* data, size_t size) {
   return items;
 }
 
-bool InsidePlaces(const std::wstring& path) {
-  return uninstaller::IsStrictlyInside(path, kPlaces.install_folder) ||
-         uninstaller::IsStrictlyInside(path, kPlaces.start_menu) ||
-         uninstaller::IsStrictlyInside(path, kPlaces.desktop);
+// Only what an installation makes: anything in the install folder, the
+// group's two folders and the links in the inner one, the desktop link.
+bool IsInstallationShape(const uninstaller::PlannedStep& step) {
+  using uninstaller::EqualsIgnoringCase;
+  using uninstaller::IsStrictlyInside;
+  const std::wstring& t = step.target;
+  switch (step.kind) {
+    case uninstaller::StepKind::kDeleteUninstallKey:
+      return t == L"brsvgw2";
+    case uninstaller::StepKind::kDeleteTree:
+      return IsStrictlyInside(t, kPlaces.install_folder);
+    case uninstaller::StepKind::kDeleteEmptyFolder:
+      return EqualsIgnoringCase(t, kGroup) || EqualsIgnoringCase(t, kGroup + L"\\Brisvane");
+    case uninstaller::StepKind::kUnpinFromTaskbar:
+      return t == kPlaces.install_folder + L"\\Brisvane.lnk";
+    case uninstaller::StepKind::kDeleteFile:
+      return IsStrictlyInside(t, kPlaces.install_folder) ||
+             EqualsIgnoringCase(t, kPlaces.desktop + L"\\Brisvane.lnk") ||
+             (EqualsIgnoringCase(uninstaller::ParentOf(t), kGroup + L"\\Brisvane") &&
+              uninstaller::EndsWithIgnoringCase(t, L".lnk"));
+  }
+  return false;
 }
 
 }  // namespace
@@ -46,16 +65,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const uninstaller::UninstallPlan plan = uninstaller::PlanUninstall(items, kPlaces);
-  for (const uninstaller::PlannedStep& step : plan.steps) {
-    switch (step.kind) {
-      case uninstaller::StepKind::kDeleteUninstallKey:
-        if (!uninstaller::IsPlainName(step.target)) std::abort();
-        break;
-      case uninstaller::StepKind::kDeleteTree:
-        if (!uninstaller::IsStrictlyInside(step.target, kPlaces.install_folder)) std::abort();
-        break;
-      default:
-        if (!InsidePlaces(step.target)) std::abort();
+  for (const auto* steps : {&plan.steps, &plan.closing_steps}) {
+    for (const uninstaller::PlannedStep& step : *steps) {
+      if (!IsInstallationShape(step)) std::abort();
+      // Every path is checked for links below a place it lies strictly in.
+      if (step.kind != uninstaller::StepKind::kDeleteUninstallKey &&
+          !uninstaller::IsStrictlyInside(step.target, step.place)) {
+        std::abort();
+      }
     }
   }
   return 0;

@@ -8,7 +8,7 @@ namespace {
 
 using uninstaller::StepKind;
 
-TEST(PathRules, NormalizesOnlyPlainLocalPaths) {
+TEST(PathRules, NormalizesOnlyPlainDriveAndSharePaths) {
   const struct {
     const wchar_t* in;
     const wchar_t* out;  // nullptr: refused
@@ -23,14 +23,22 @@ TEST(PathRules, NormalizesOnlyPlainLocalPaths) {
       {L"C:\\a\\b \\c", nullptr},  // and the space
       {L"C:\\a\\f:stream", nullptr},
       {L"C:\\a\\*", nullptr},
-      {L"\\\\server\\share\\a", nullptr},
+      {L"\\\\server\\share\\a", L"\\\\server\\share\\a"},  // a redirected profile
+      {L"//server/share//a/", L"\\\\server\\share\\a"},
+      {L"\\\\server\\share", L"\\\\server\\share"},
+      {L"\\\\server", nullptr},
+      {L"\\\\server\\\\share", nullptr},  // no empty name between server and share
+      {L"\\\\\\server\\share", nullptr},
+      {L"\\\\server\\share\\..\\other", nullptr},
       {L"\\\\?\\C:\\a", nullptr},
+      {L"\\\\?\\UNC\\server\\share\\a", nullptr},
+      {L"\\\\.\\pipe\\x", nullptr},
       {L"C:a\\b", nullptr},
       {L"a\\b", nullptr},
       {L"", nullptr},
   };
   for (const auto& c : cases) {
-    auto got = uninstaller::NormalizeLocalPath(c.in);
+    auto got = uninstaller::NormalizePath(c.in);
     if (c.out) {
       ASSERT_TRUE(got.has_value()) << testing::PrintToString(std::wstring(c.in));
       EXPECT_EQ(*got, c.out);
@@ -55,6 +63,10 @@ TEST(PathRules, InsideMeansStrictlyBelow) {
       {L"D:\\R\\a", L"C:\\R", false},
       {L"C:\\R\\a", L"", false},  // no root, nothing inside
       {L"C:\\x", L"C:\\", true},
+      {L"\\\\s\\h\\R\\a", L"\\\\s\\h\\R", true},
+      {L"\\\\s\\h\\Rx", L"\\\\s\\h\\R", false},
+      {L"\\\\s\\h2\\R\\a", L"\\\\s\\h\\R", false},
+      {L"C:\\R\\a", L"\\\\s\\h\\R", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(uninstaller::IsStrictlyInside(c.path, c.root), c.inside)
@@ -63,81 +75,167 @@ TEST(PathRules, InsideMeansStrictlyBelow) {
   }
 }
 
+TEST(PathRules, ReadsTheSystemsFinalAndModulePaths) {
+  const struct {
+    const wchar_t* in;
+    const wchar_t* out;  // nullptr: refused
+  } finals[] = {
+      {L"\\\\?\\C:\\a\\b", L"C:\\a\\b"},    {L"\\\\?\\UNC\\srv\\share\\a", L"\\\\srv\\share\\a"},
+      {L"\\\\?\\Volume{0b1c}\\a", nullptr}, {L"C:\\a", nullptr},
+      {L"\\\\?\\C:\\a\\..\\b", nullptr},
+  };
+  for (const auto& c : finals) {
+    auto got = uninstaller::FromFinalPath(c.in);
+    EXPECT_EQ(got.value_or(L"<none>"), c.out ? c.out : L"<none>")
+        << testing::PrintToString(std::wstring(c.in));
+  }
+  // Wine names a program started from a share "UNC\srv\share\...".
+  EXPECT_EQ(uninstaller::FromModulePath(L"UNC\\srv\\share\\u.exe"), L"\\\\srv\\share\\u.exe");
+  EXPECT_EQ(uninstaller::FromModulePath(L"C:\\UNC\\u.exe"), L"C:\\UNC\\u.exe");
+  EXPECT_EQ(uninstaller::FromModulePath(L"\\\\srv\\share\\u.exe"), L"\\\\srv\\share\\u.exe");
+}
+
 const uninstaller::UninstallPlaces kPlaces = {
     L"C:\\users\\p\\AppData\\Roaming\\gamenest\\brsvgw2",
-    L"C:\\users\\p\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu", L"C:\\users\\p\\Desktop"};
+    L"C:\\users\\p\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs",
+    L"C:\\users\\p\\Desktop"};
 const std::wstring kInstall = L"C:\\users\\p\\AppData\\Roaming\\gamenest\\brsvgw2\\";
-const std::wstring kGroup =
-    L"C:\\users\\p\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Brisvane";
+const std::wstring kStartMenu = L"C:\\users\\p\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu";
+const std::wstring kGroup = kStartMenu + L"\\Programs\\Brisvane";
 
 struct Expected {
   StepKind kind;
   std::wstring target;
+  std::wstring place;
 };
 
-TEST(UninstallPlan, ActsOnWhatAnInstallationListsInItsOrder) {
-  const installer::UninstallItems items = {
+void ExpectSteps(const std::vector<uninstaller::PlannedStep>& steps,
+                 const std::vector<Expected>& expected) {
+  ASSERT_EQ(steps.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(steps[i].kind, expected[i].kind) << i;
+    EXPECT_EQ(steps[i].target, expected[i].target) << i;
+    EXPECT_EQ(steps[i].place, expected[i].place) << i;
+  }
+}
+
+// What an installation lists, for an install folder and the user's folders.
+installer::UninstallItems InstalledItems(const std::wstring& install, const std::wstring& group,
+                                         const std::wstring& desktop) {
+  return {
       {L"Brisvane.lnk", 6},
-      {kGroup + L"\\Brisvane\\Brisvane.lnk", 3},
-      {kGroup + L"\\Brisvane", 4},
-      {kGroup, 4},
-      {L"C:\\users\\p\\Desktop\\Brisvane.lnk", 3},
+      {group + L"\\Brisvane\\Brisvane.lnk", 3},
+      {group + L"\\Brisvane", 4},
+      {group, 4},
+      {desktop + L"\\Brisvane.lnk", 3},
+      {group + L"\\Brisvane\\\u5378\u8f7dBrisvane.lnk", 3},
       {L"brsvgw2", 9},
-      {kInstall + L"orvelbrsvgw.exe", 3},
-      {kInstall + L"cef", 4},
+      {install + L"orvelbrsvgw.exe", 3},
+      {install + L"unist", 4},
+      {install + L"cef", 4},
       {L"Brisvane", 5},
       {L"brsv2", 7},
       {L"zc1", 8},
       {L"BRSVGW2", 10},
   };
+}
+
+TEST(UninstallPlan, ActsOnWhatAnInstallationListsTheListAndEntryLast) {
+  const std::wstring programs = kPlaces.programs;
   const std::wstring folder = kInstall.substr(0, kInstall.size() - 1);
-  const std::vector<Expected> expected = {
-      {StepKind::kUnpinFromTaskbar, folder + L"\\Brisvane.lnk"},  // while the link is there
-      {StepKind::kDeleteFile, folder + L"\\Brisvane.lnk"},
-      {StepKind::kDeleteFile, kGroup + L"\\Brisvane\\Brisvane.lnk"},
-      {StepKind::kDeleteEmptyFolder, kGroup + L"\\Brisvane"},  // never a start-menu tree
-      {StepKind::kDeleteEmptyFolder, kGroup},
-      {StepKind::kDeleteFile, L"C:\\users\\p\\Desktop\\Brisvane.lnk"},
-      {StepKind::kDeleteUninstallKey, L"brsvgw2"},
-      {StepKind::kDeleteFile, folder + L"\\orvelbrsvgw.exe"},
-      {StepKind::kDeleteTree, folder + L"\\cef"},
-  };
-  const uninstaller::UninstallPlan plan = uninstaller::PlanUninstall(items, kPlaces);
-  ASSERT_EQ(plan.steps.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(plan.steps[i].kind, expected[i].kind) << i;
-    EXPECT_EQ(plan.steps[i].target, expected[i].target) << i;
-  }
+  const std::wstring desktop = kPlaces.desktop;
+  const uninstaller::UninstallPlan plan =
+      uninstaller::PlanUninstall(InstalledItems(kInstall, kGroup, desktop), kPlaces);
+  ExpectSteps(
+      plan.steps,
+      {
+          {StepKind::kUnpinFromTaskbar, folder + L"\\Brisvane.lnk", folder},  // link first
+          {StepKind::kDeleteFile, folder + L"\\Brisvane.lnk", folder},
+          {StepKind::kDeleteFile, kGroup + L"\\Brisvane\\Brisvane.lnk", programs},
+          {StepKind::kDeleteEmptyFolder, kGroup + L"\\Brisvane", programs},  // never a tree
+          {StepKind::kDeleteEmptyFolder, kGroup, programs},
+          {StepKind::kDeleteFile, desktop + L"\\Brisvane.lnk", desktop},
+          {StepKind::kDeleteFile, kGroup + L"\\Brisvane\\\u5378\u8f7dBrisvane.lnk", programs},
+          {StepKind::kDeleteFile, folder + L"\\orvelbrsvgw.exe", folder},
+          {StepKind::kDeleteTree, folder + L"\\cef", folder},
+      });
+  // A second attempt needs the list and the entry: they go once all else has.
+  ExpectSteps(plan.closing_steps, {{StepKind::kDeleteTree, folder + L"\\unist", folder},
+                                   {StepKind::kDeleteUninstallKey, L"brsvgw2", L""}});
   EXPECT_TRUE(plan.remove_install_folder);
   EXPECT_TRUE(plan.refused.empty());
 }
 
-TEST(UninstallPlan, RefusesEverythingOutsideTheInstallationsPlaces) {
+TEST(UninstallPlan, AcceptsAProfileOnAShareInTheFormTheInstallerWroteIt) {
+  const uninstaller::UninstallPlaces places = {L"\\\\srv\\home$\\p\\AppData\\gamenest\\brsvgw2",
+                                               L"\\\\srv\\home$\\p\\Start Menu\\Programs",
+                                               L"\\\\srv\\home$\\p\\Desktop"};
+  const uninstaller::UninstallPlan plan = uninstaller::PlanUninstall(
+      InstalledItems(L"\\\\srv\\home$\\p\\AppData\\gamenest\\brsvgw2\\",
+                     L"\\\\srv\\home$\\p\\Start Menu\\Programs\\Brisvane",
+                     L"\\\\srv\\home$\\p\\Desktop"),
+      places);
+  EXPECT_TRUE(plan.refused.empty());
+  EXPECT_EQ(plan.steps.size(), 9u);
+  EXPECT_EQ(plan.closing_steps.size(), 2u);
+  EXPECT_TRUE(plan.remove_install_folder);
+}
+
+TEST(UninstallPlan, RefusesEveryShapeTheInstallerNeverWrites) {
+  const std::wstring startup = kStartMenu + L"\\Programs\\Startup";
   const installer::UninstallItems hostile = {
       {L"C:\\windows\\system32\\kernel32.dll", 3},
       {L"C:\\users\\p\\Documents", 4},
-      {L"C:\\users\\p\\Desktop", 4},                       // the desktop itself
-      {kPlaces.start_menu + L"\\Programs\\..\\..\\x", 3},  // climbs out
-      {kPlaces.install_folder, 4},                         // type 4 may not take the whole folder
+      {L"C:\\users\\p\\Desktop", 4},             // the desktop itself
+      {L"C:\\users\\p\\Desktop\\mine.txt", 3},   // not the desktop link
+      {L"C:\\users\\p\\Desktop\\Other.lnk", 3},  // another program's
+      {L"C:\\users\\p\\Desktop\\sub\\Brisvane.lnk", 3},
+      {startup + L"\\Brisvane.lnk", 3},  // the user's StartUp folder
+      {startup, 4},
+      {kStartMenu + L"\\Programs\\Other\\Other.lnk", 3},  // another group
+      {kStartMenu + L"\\Programs\\Other", 4},
+      {kStartMenu + L"\\Brisvane.lnk", 3},     // outside the group
+      {kGroup + L"\\Brisvane\\notes.txt", 3},  // the group holds links only
+      {kGroup + L"\\Brisvane\\deeper\\x.lnk", 3},
+      {kGroup + L"\\Other", 4},
+      {kStartMenu + L"\\Programs\\..\\..\\x", 3},  // climbs out
+      {kPlaces.install_folder, 4},                 // type 4 may not take the whole folder
       {L"C:\\users\\p\\AppData\\Roaming\\gamenest\\brsvgw2x\\a", 3},
+      {L"\\\\srv\\share\\gamenest\\brsvgw2\\a", 3},  // a share is not this drive folder
       {L"..\\Brisvane.lnk", 6},
+      {L"orvelbrsvgw.exe", 6},  // the shell's verb would start it
+      {L"unists.exe", 6},
+      {L"Other.lnk", 6},
       {L"brsvgw2\\..\\..\\Run", 9},
-      {L"other", 10},  // not this install folder's name
+      {L"OtherGame", 9},  // another program's entry
+      {L"other", 10},     // not this install folder's name
       {L"C:\\users\\p\\AppData\\Roaming\\gamenest\\brsvgw2\\a", 42},  // unknown type
   };
   const uninstaller::UninstallPlan plan = uninstaller::PlanUninstall(hostile, kPlaces);
   EXPECT_TRUE(plan.steps.empty());
+  EXPECT_TRUE(plan.closing_steps.empty());
   EXPECT_FALSE(plan.remove_install_folder);
-  EXPECT_EQ(plan.refused.size(), hostile.size());
+  ASSERT_EQ(plan.refused.size(), hostile.size());
+}
+
+TEST(UninstallPlan, LeavesItsOwnProgramToTheEnd) {
+  // Whatever the list says, the uninstaller is removed last, by itself.
+  const uninstaller::UninstallPlan plan = uninstaller::PlanUninstall(
+      {{kInstall + L"UNISTS.EXE", 3}, {kInstall + L"unist\\unist.xml", 3}}, kPlaces);
+  EXPECT_TRUE(plan.steps.empty());
+  ExpectSteps(plan.closing_steps, {{StepKind::kDeleteFile, kInstall + L"unist\\unist.xml",
+                                    kInstall.substr(0, kInstall.size() - 1)}});
+  EXPECT_TRUE(plan.refused.empty());
 }
 
 TEST(UninstallPlan, WithoutASoundInstallFolderNothingIsOurs) {
-  for (const wchar_t* folder : {L"", L"C:\\", L"relative\\brsvgw2"}) {
+  for (const wchar_t* folder : {L"", L"C:\\", L"relative\\brsvgw2", L"\\\\srv\\share"}) {
     uninstaller::UninstallPlaces places = kPlaces;
     places.install_folder = folder;
     const uninstaller::UninstallPlan plan =
         uninstaller::PlanUninstall({{L"C:\\users\\p\\Desktop\\Brisvane.lnk", 3}}, places);
     EXPECT_TRUE(plan.steps.empty()) << testing::PrintToString(std::wstring(folder));
+    EXPECT_EQ(plan.refused.size(), 1u);
   }
 }
 
