@@ -264,12 +264,16 @@ class ExtractTest(unittest.TestCase):
                  "..\\escape3.txt": 0x2000, "C:/x/../../escape4.txt": 0x2000,
                  "sub/..": 0x2000, "NUL.txt": 0x2000, "a/../b.dll": 0,
                  "C:\\dir\\f.txt": 0, "\\\\server\\s.txt": 0, "x/y/../z.dll": 0}
+        # A colon left after cleaning: a device on Windows ("NUL:") or an
+        # alternate data stream ("a.txt:stream"); Wine has no streams.
+        colon = ["NUL:", "nul:.txt", "AUX:x", "COM1:x", "a.txt:stream", "sub/f.txt::$DATA"]
+        names.update({n: 0x2000 for n in colon})
         run = extract(self.archive(zip_bytes([(info(n), "x") for n in names])), self.out)
         cleaned = {"../escape1.txt": "../escape1.txt", "a/../../escape2.txt": "../escape2.txt",
                    "..\\escape3.txt": "..\\escape3.txt", "C:/x/../../escape4.txt": "../escape4.txt",
                    "sub/..": "sub/..", "NUL.txt": "NUL.txt", "a/../b.dll": "b.dll",
                    "C:\\dir\\f.txt": "dir\\f.txt", "\\\\server\\s.txt": "server\\s.txt",
-                   "x/y/../z.dll": "z.dll"}
+                   "x/y/../z.dll": "z.dll", **{n: n for n in colon}}
         self.assertEqual({n: run.code(cleaned[n]) for n in names}, names)
         self.assertEqual(sorted(p.name for p in self.work.iterdir()), ["a.zip", "out"])
         found = sorted(str(p.relative_to(self.out)) for p in self.out.rglob("*"))
