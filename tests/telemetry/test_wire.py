@@ -12,6 +12,7 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.parse
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
@@ -150,6 +151,11 @@ class WireTest(unittest.TestCase):
             ("zc", "", ""),
             ("", "", ""),
             ("zc\u00e9 1#%", "\u00e9 1#%", "%E9%201%23%25"),  # code page 1252
+            # What a query parser splits on or reads as a space.
+            ("zca&b", "a&b", "a%26b"),
+            ("a+b", "a+b", "a%2Bb"),
+            ("x;y=z", "x;y=z", "x%3By%3Dz"),
+            ("&log=forged+", "&log=forged+", "%26log%3Dforged%2B"),
         ]
         for user_id, field, wire in cases:
             with self.subTest(user_id=user_id):
@@ -169,6 +175,14 @@ class WireTest(unittest.TestCase):
                 self.assertTrue(seen["request_line"].endswith(
                     "|" + report["signature"] + " HTTP/1.1"))
                 self.assertEqual(seen["request_line"].count(" "), 2)
+                # A standard parser, with either separator, sees one parameter
+                # carrying exactly the signed record.
+                query = urllib.parse.urlsplit(seen["request_line"].split(" ")[1]).query
+                for separator in "&;":
+                    parsed = urllib.parse.parse_qs(query, keep_blank_values=True,
+                                                   encoding="cp1252", separator=separator)
+                    self.assertEqual(list(parsed), ["log"], separator)
+                    self.assertEqual(parsed["log"][0].split("|")[1], field, separator)
 
     def test_each_step_carries_its_own_signature(self):
         signatures = set()
