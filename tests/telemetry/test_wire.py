@@ -7,6 +7,7 @@ Runs inside scripts/harness.sh; ORVEL_TELEMETRY_PROBE names telemetry_probe.exe.
 import hashlib
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -72,7 +73,7 @@ class WireTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.scratch = tempfile.TemporaryDirectory(prefix="orvel-wire-")
-        cls.service = log_service.Running(cls.scratch.name, slow_seconds=1)
+        cls.service = log_service.Running(cls.scratch.name, slow_seconds=1, trickle_seconds=0.3)
         cls.service.__enter__()
 
     @classmethod
@@ -80,10 +81,12 @@ class WireTest(unittest.TestCase):
         cls.service.__exit__()
         cls.scratch.cleanup()
 
-    def get(self, path, timeout_ms=None):
+    def get(self, path, timeout_ms=None, deadline_ms=None):
         args = ["get", self.service.address(path)]
         if timeout_ms:
             args.append(timeout_ms)
+        if deadline_ms:
+            args.append(deadline_ms)
         before = len(self.service.records())
         values = probe(*args)
         seen = self.service.records()[before:]
@@ -140,6 +143,65 @@ class WireTest(unittest.TestCase):
         # the code is 1 here; Windows reports 12002 and the code is 2. The
         # mapping itself is the table of http_rules_test.cpp.
         self.assertIn((values["result"], values["error"]), [(1, 12030), (2, 12002)])
+
+    def test_every_server_behaviour_ends_by_the_deadline(self):
+        # Time-outs of a minute for each operation: only the deadline (2 s)
+        # can end a server that says nothing or trickles.
+        garbage = log_service.GARBAGE.decode("latin-1")
+        cases = [
+            # mode, (result, error) allowed, reply
+            ("silent", [(1, 12017)], ""),  # cancelled at the deadline
+            ("trickle", [(1, 12017)], ""),  # each byte restarts the receive time-out
+            ("trickle-head", [(1, 12017)], ""),  # the status line itself trickles
+            ("flood", [(0, 0)], "f" * 65536),  # read up to the limit, the rest unread
+            ("cut", [(1, 12030)], ""),  # closed before its announced length
+            ("http10", [(0, 0)], log_service.HTTP10_BODY.decode()),  # the close ends it
+            ("redirect-loop", [(0, 0)], "moved"),  # not followed: one request
+            # Wine takes it for an answer without a status line and returns
+            # what follows the first blank line; Windows may refuse it (12152).
+            ("garbage", [(0, 0), (1, 12152)], None),
+        ]
+        for mode, results, reply in cases:
+            with self.subTest(mode=mode):
+                started = time.monotonic()
+                values, seen = self.get(f"/reply/{mode}/page", 60000, 2000)
+                self.assertLess(time.monotonic() - started, 20, "the deadline did not hold")
+                self.assertIn((values["result"], values["error"]), results)
+                if reply is None:
+                    self.assertLessEqual(len(values["reply"]), len(garbage))
+                else:
+                    self.assertEqual(values["reply"], reply)
+                self.assertEqual(len(seen), 1)
+
+    def test_host_that_drops_the_connection_request_ends_by_the_deadline(self):
+        # A listener whose queue is full: the kernel drops every further SYN,
+        # so connecting (and retrying) never ends by itself.
+        listener = socket.socket()
+        filler = socket.socket()
+        try:
+            listener.bind(("127.0.0.1", 0))
+            listener.listen(0)
+            filler.connect(listener.getsockname())
+            started = time.monotonic()
+            values = probe("get", "http://127.0.0.1:%d/receive" % listener.getsockname()[1],
+                           60000, 2000)
+            self.assertLess(time.monotonic() - started, 20, "the deadline did not hold")
+        finally:
+            filler.close()
+            listener.close()
+        self.assertEqual((values["result"], values["error"], values["reply"]), (1, 12017, ""))
+
+    def test_redirect_to_another_host_is_not_followed(self):
+        with tempfile.TemporaryDirectory() as folder, \
+                tempfile.TemporaryDirectory() as other_folder, \
+                log_service.Running(other_folder) as other, \
+                log_service.Running(folder, reply="redirect-away",
+                                    redirect_to=other.address("/away")) as service:
+            values = probe("get", service.address("/receive/zoverezivi?log=x"), 10000)
+            self.assertEqual((values["result"], values["error"], values["reply"]),
+                             (0, 0, "moved"))
+            self.assertEqual(len(service.records()), 1)
+            self.assertEqual(other.records(), [], "the redirect was followed")
 
     def test_report_record_signature_and_the_zc_rule(self):
         mac = probe("mac")["query"]
@@ -269,6 +331,24 @@ class DefaultTimeoutTest(unittest.TestCase):
         self.assertIn(values["result"], (1, 2))
         self.assertGreater(elapsed, 25, "ended before the 30 s receive time-out")
         self.assertLess(elapsed, 120)
+
+
+@unittest.skipUnless(PROBE and os.environ.get("WINEPREFIX"), "run through scripts/harness.sh")
+class DefaultDeadlineTest(unittest.TestCase):
+    """A service that sends a byte every 2 s never lets the receive time-out
+    (30 s) expire; the request's own deadline (30 s) ends it."""
+
+    def test_report_to_a_trickling_service_ends_at_the_deadline(self):
+        with tempfile.TemporaryDirectory() as folder, \
+                log_service.Running(folder, reply="trickle") as trickling:
+            started = time.monotonic()
+            values = probe("report", f"127.0.0.1:{trickling.port}", "zc1", "brsv2", "1",
+                           timeout=240)
+            elapsed = time.monotonic() - started
+            self.assertEqual(len(trickling.records()), 1)
+        self.assertEqual(values["result"], 1)
+        self.assertGreater(elapsed, 25, "ended before the 30 s deadline")
+        self.assertLess(elapsed, 90)
 
 
 @unittest.skipUnless(PROBE and os.environ.get("WINEPREFIX"), "run through scripts/harness.sh")
