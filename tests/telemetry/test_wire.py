@@ -154,6 +154,9 @@ class WireTest(unittest.TestCase):
             ("trickle", [(1, 12017)], ""),  # each byte restarts the receive time-out
             ("trickle-head", [(1, 12017)], ""),  # the status line itself trickles
             ("flood", [(0, 0)], "f" * 65536),  # read up to the limit, the rest unread
+            # Header lines without end: WinInet keeps reading them (under Wine
+            # its memory grows meanwhile), so the deadline ends it.
+            ("flood-head", [(1, 12017)], ""),
             ("cut", [(1, 12030)], ""),  # closed before its announced length
             ("http10", [(0, 0)], log_service.HTTP10_BODY.decode()),  # the close ends it
             ("redirect-loop", [(0, 0)], "moved"),  # not followed: one request
