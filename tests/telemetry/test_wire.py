@@ -316,6 +316,16 @@ class WireTest(unittest.TestCase):
         self.assertEqual(values["result"], 1)
 
 
+def report_with_default_timeouts(reply):
+    """One report, with the shipping time-outs, to a service answering so:
+    the probe's values, the seconds it took and the requests the service saw."""
+    with tempfile.TemporaryDirectory() as folder, \
+            log_service.Running(folder, reply=reply) as service:
+        started = time.monotonic()
+        values = probe("report", f"127.0.0.1:{service.port}", "zc1", "brsv2", "1", timeout=240)
+        return values, time.monotonic() - started, len(service.records())
+
+
 @unittest.skipUnless(PROBE and os.environ.get("WINEPREFIX"), "run through scripts/harness.sh")
 class DefaultTimeoutTest(unittest.TestCase):
     """A silent log service cannot hold the installer: the request handle gets
@@ -323,13 +333,8 @@ class DefaultTimeoutTest(unittest.TestCase):
     wait without limit."""
 
     def test_report_to_a_silent_service_ends_after_the_receive_time_out(self):
-        with tempfile.TemporaryDirectory() as folder, \
-                log_service.Running(folder, reply="silent") as silent:
-            started = time.monotonic()
-            values = probe("report", f"127.0.0.1:{silent.port}", "zc1", "brsv2", "1",
-                           timeout=240)
-            elapsed = time.monotonic() - started
-            self.assertEqual(len(silent.records()), 1)
+        values, elapsed, requests = report_with_default_timeouts("silent")
+        self.assertEqual(requests, 1)
         # Wine: 12030 and code 1; Windows: 12002 and code 2.
         self.assertIn(values["result"], (1, 2))
         self.assertGreater(elapsed, 25, "ended before the 30 s receive time-out")
@@ -342,13 +347,8 @@ class DefaultDeadlineTest(unittest.TestCase):
     (30 s) expire; the request's own deadline (30 s) ends it."""
 
     def test_report_to_a_trickling_service_ends_at_the_deadline(self):
-        with tempfile.TemporaryDirectory() as folder, \
-                log_service.Running(folder, reply="trickle") as trickling:
-            started = time.monotonic()
-            values = probe("report", f"127.0.0.1:{trickling.port}", "zc1", "brsv2", "1",
-                           timeout=240)
-            elapsed = time.monotonic() - started
-            self.assertEqual(len(trickling.records()), 1)
+        values, elapsed, requests = report_with_default_timeouts("trickle")
+        self.assertEqual(requests, 1)
         self.assertEqual(values["result"], 1)
         self.assertGreater(elapsed, 25, "ended before the 30 s deadline")
         self.assertLess(elapsed, 90)
