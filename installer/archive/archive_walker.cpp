@@ -58,6 +58,13 @@ uint32_t ArchiveWalker::Open(zlib_filefunc64_def* functions, const void* path) {
     unzClose(zip);
     return kCorrupt;
   }
+  functions_ = *functions;
+  side_stream_ = functions_.zopen64_file(functions_.opaque, path,
+                                         ZLIB_FILEFUNC_MODE_READ | ZLIB_FILEFUNC_MODE_EXISTING);
+  if (!side_stream_) {
+    unzClose(zip);
+    return kNoFile;
+  }
   open_ = true;
   zip_ = zip;
   count_ = static_cast<int32_t>(info.number_entry);
@@ -105,14 +112,9 @@ uint32_t ArchiveWalker::ReadEntry(int32_t index, EntryRecord* record) {
 
   // Opening the data checks the local header against the central record.
   if (unzOpenCurrentFile(zip_) != UNZ_OK) return kCorrupt;
-  const int extra_size = unzGetLocalExtrafield(zip_, nullptr, 0);
-  extra_.resize(extra_size > 0 ? static_cast<size_t>(extra_size) : 0);
-  const int extra_read =
-      extra_.empty()
-          ? 0
-          : unzGetLocalExtrafield(zip_, extra_.data(), static_cast<unsigned>(extra_.size()));
+  const uint32_t extra_code = ReadLocalExtra();
   unzCloseCurrentFile(zip_);
-  if (extra_size < 0 || extra_read != static_cast<int>(extra_.size())) return kReadFailed;
+  if (extra_code != kOk) return extra_code;
 
   const size_t name_length = info.size_filename < kNameBytes ? info.size_filename : kNameBytes;
   record->name = CleanEntryName(DecodeEntryName(std::string_view(name, name_length)));
@@ -124,6 +126,26 @@ uint32_t ArchiveWalker::ReadEntry(int32_t index, EntryRecord* record) {
   record->compressed_size = static_cast<int32_t>(info.compressed_size);
   record->uncompressed_size = static_cast<int32_t>(info.uncompressed_size);
   entry_ready_ = true;
+  return kOk;
+}
+
+// The local extra field ends where the entry's data starts, which the reader
+// reports as a position in the file itself.
+uint32_t ArchiveWalker::ReadLocalExtra() {
+  const int size = unzGetLocalExtrafield(zip_, nullptr, 0);
+  if (size < 0) return kReadFailed;
+  extra_.resize(static_cast<size_t>(size));
+  if (extra_.empty()) return kOk;
+  const ZPOS64_T data_start = unzGetCurrentFileZStreamPos64(zip_);
+  if (data_start < extra_.size()) return kReadFailed;
+  if (functions_.zseek64_file(functions_.opaque, side_stream_, data_start - extra_.size(),
+                              ZLIB_FILEFUNC_SEEK_SET) != 0) {
+    return kReadFailed;
+  }
+  const uLong want = static_cast<uLong>(extra_.size());
+  if (functions_.zread_file(functions_.opaque, side_stream_, extra_.data(), want) != want) {
+    return kReadFailed;
+  }
   return kOk;
 }
 
@@ -171,6 +193,8 @@ void ArchiveWalker::Close() {
     CloseData();
     unzClose(zip_);
   }
+  if (side_stream_) functions_.zclose_file(functions_.opaque, side_stream_);
+  side_stream_ = nullptr;
   open_ = false;
   zip_ = nullptr;
   count_ = 0;

@@ -57,9 +57,14 @@ class ArchiveWalker {
 
  private:
   uint32_t Seek(int32_t index);
+  uint32_t ReadLocalExtra();
 
   bool open_ = false;
   unzFile zip_ = nullptr;  // null for an archive without entries
+  // A second stream on the same file: the reader's own extra-field read
+  // ignores bytes before the archive (a self-extracting stub).
+  zlib_filefunc64_def functions_ = {};
+  voidpf side_stream_ = nullptr;
   int32_t count_ = 0;
   int32_t current_ = -1;  // entry the reader stands on, -1 when unknown
   int32_t unreachable_from_ = -1;

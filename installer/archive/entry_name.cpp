@@ -128,6 +128,8 @@ bool IsSafeEntryName(std::wstring_view name) {
     size_t end = start;
     while (end < name.size() && !IsSeparator(name[end])) ++end;
     const std::wstring_view segment = name.substr(start, end - start);
+    // A colon left after cleaning names a device ("NUL:") or a stream ("a:s").
+    if (segment.find(L':') != std::wstring_view::npos) return false;
     if (IsDotsAndSpacesParent(segment) || IsDeviceName(segment)) return false;
     start = end + 1;
   }

@@ -24,7 +24,8 @@ std::wstring CleanEntryName(std::wstring name);
 
 // False when the name could still resolve outside the base folder or onto a
 // device: a leading separator or drive part, a ".." segment (or one of dots
-// and spaces that Windows trims to it), a device name such as CON or COM1.
+// and spaces that Windows trims to it), a device name such as CON or COM1, a
+// colon anywhere (a device or an alternate data stream).
 bool IsSafeEntryName(std::wstring_view name);
 
 }  // namespace archive

@@ -1,5 +1,9 @@
 #include "installer/telemetry/http_client.h"
 
+#include <process.h>
+
+#include <new>
+
 #include "installer/telemetry/ansi_text.h"
 
 namespace {
@@ -8,52 +12,148 @@ constexpr wchar_t kUserAgent[] =
     L"Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1; .NET CLR 2.0.50727)";
 constexpr DWORD_PTR kContext = 1;
 constexpr DWORD kMaxUrlPart = 2084;
-constexpr DWORD kPieceSize = 1024;
 constexpr const wchar_t* kExtraHeaders[] = {
     L"Accept: *,*/*\r\n",
     L"Accept-Language: zh-cn\r\n",
     L"Content-Type: application/x-www-form-urlencoded\r\n",
 };
 
-}  // namespace
+using Handle = CHttpClient::Handle;
 
-CHttpClient::CHttpClient(const telemetry::HttpTimeouts& timeouts)
-    : session_(InternetOpenW(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0)),
-      timeouts_(timeouts) {
-  if (session_) {
+HINTERNET OpenSession() {
+  HINTERNET session = InternetOpenW(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  if (session) {
     DWORD_PTR context = kContext;
-    InternetSetOptionW(session_.get(), INTERNET_OPTION_CONTEXT_VALUE, &context, sizeof(context));
+    InternetSetOptionW(session, INTERNET_OPTION_CONTEXT_VALUE, &context, sizeof(context));
   }
+  return session;
 }
 
-CHttpClient::~CHttpClient() { CloseRequest(); }
+enum JobState : LONG { kRunning, kPublished, kAbandoned };
 
-void CHttpClient::CloseRequest() {
-  request_.reset();
-  connection_.reset();
+// One request, shared by the caller and the thread that runs it; the last of
+// the two to let go frees it. The caller reads the results only once the
+// thread has published them, and the thread writes nothing after that.
+struct RequestJob {
+  LONG refs = 2;
+  LONG state = kRunning;
+  HANDLE published = nullptr;
+  Handle session;
+  std::wstring host;
+  std::wstring object;
+  INTERNET_PORT port = 0;
+  bool secure = false;
+  telemetry::HttpTimeouts timeouts;
+  int result = telemetry::kHttpFailed;
+  DWORD error = 0;
+  std::string body;
+};
+
+void Release(RequestJob* job) {
+  if (InterlockedDecrement(&job->refs) != 0) return;
+  CloseHandle(job->published);
+  delete job;
 }
 
-int CHttpClient::Fail() {
-  last_error_ = GetLastError();
-  CloseRequest();
-  return telemetry::HttpResultForError(last_error_);
+bool Abandoned(RequestJob* job) {
+  return InterlockedCompareExchange(&job->state, kRunning, kRunning) == kAbandoned;
 }
 
-void CHttpClient::SetTimeouts(HINTERNET handle) {
+void SetTimeouts(HINTERNET handle, const telemetry::HttpTimeouts& timeouts) {
   // Set on the request handle: that is where every platform honours them.
   const struct {
     DWORD option;
     DWORD value;
   } settings[] = {
-      {INTERNET_OPTION_CONNECT_TIMEOUT, timeouts_.connect_ms},
-      {INTERNET_OPTION_SEND_TIMEOUT, timeouts_.send_ms},
-      {INTERNET_OPTION_RECEIVE_TIMEOUT, timeouts_.receive_ms},
+      {INTERNET_OPTION_CONNECT_TIMEOUT, timeouts.connect_ms},
+      {INTERNET_OPTION_SEND_TIMEOUT, timeouts.send_ms},
+      {INTERNET_OPTION_RECEIVE_TIMEOUT, timeouts.receive_ms},
   };
   for (const auto& s : settings) {
     DWORD value = s.value;
     (void)InternetSetOptionW(handle, s.option, &value, sizeof(value));  // best effort
   }
 }
+
+int Failed(RequestJob* job) {
+  job->error = GetLastError();
+  job->body.clear();
+  return telemetry::HttpResultForError(job->error);
+}
+
+int Perform(RequestJob* job, Handle& connection, Handle& request) {
+  connection.reset(InternetConnectW(job->session.get(), job->host.c_str(), job->port, nullptr,
+                                    nullptr, INTERNET_SERVICE_HTTP, INTERNET_FLAG_KEEP_CONNECTION,
+                                    kContext));
+  if (!connection) return Failed(job);
+  // A redirect is not followed: the report has reached the service, and a
+  // redirect to itself would otherwise repeat the request without end.
+  DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
+                INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_AUTO_REDIRECT;
+  if (job->secure) flags |= INTERNET_FLAG_SECURE;
+  request.reset(HttpOpenRequestW(connection.get(), L"GET",
+                                 job->object.empty() ? L"/" : job->object.c_str(), nullptr, nullptr,
+                                 nullptr, flags, kContext));
+  if (!request) return Failed(job);
+  SetTimeouts(request.get(), job->timeouts);
+  for (const wchar_t* header : kExtraHeaders) {
+    // Added one by one: a header of that name already there is kept.
+    (void)HttpAddRequestHeadersW(request.get(), header, static_cast<DWORD>(-1),
+                                 HTTP_ADDREQ_FLAG_ADD_IF_NEW);
+  }
+  if (!HttpSendRequestW(request.get(), nullptr, 0, nullptr, 0)) return Failed(job);
+
+  DWORD length = 0;
+  DWORD length_size = sizeof(length);
+  const bool has_length =
+      HttpQueryInfoW(request.get(), HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length,
+                     &length_size, nullptr) != FALSE;
+  char piece[telemetry::kReplyPieceSize + 1] = {};
+  size_t read = 0;
+  for (size_t want; (want = telemetry::NextPieceSize(read)) > 0 && !Abandoned(job);) {
+    DWORD got = 0;
+    if (!InternetReadFile(request.get(), piece, static_cast<DWORD>(want), &got)) {
+      return Failed(job);
+    }
+    if (got == 0) {
+      // The server closed before the length it announced: not a whole reply.
+      if (has_length && read < length) {
+        SetLastError(ERROR_INTERNET_CONNECTION_ABORTED);
+        return Failed(job);
+      }
+      break;
+    }
+    read += got;
+    piece[got] = '\0';
+    telemetry::AppendReplyPiece(job->body, piece, got);
+    ZeroMemory(piece, sizeof(piece));
+  }
+  return telemetry::kHttpDone;
+}
+
+unsigned __stdcall RunRequest(void* param) {
+  auto* job = static_cast<RequestJob*>(param);
+  {
+    // Closed request first, then connection, after the results are out:
+    // closing may still wait on the server.
+    Handle connection;
+    Handle request;
+    job->result = Perform(job, connection, request);
+    if (InterlockedCompareExchange(&job->state, kPublished, kRunning) == kRunning) {
+      SetEvent(job->published);
+    }
+  }
+  job->session.reset();
+  Release(job);
+  return 0;
+}
+
+}  // namespace
+
+CHttpClient::CHttpClient(const telemetry::HttpTimeouts& timeouts)
+    : session_(OpenSession()), timeouts_(timeouts) {}
+
+CHttpClient::~CHttpClient() = default;
 
 int CHttpClient::SendGetRequest(const std::wstring& address, std::wstring& reply) {
   reply.clear();
@@ -78,34 +178,43 @@ int CHttpClient::SendGetRequest(const std::wstring& address, std::wstring& reply
     return telemetry::kHttpFailed;
   }
 
-  connection_.reset(InternetConnectW(session_.get(), host.c_str(), parts.nPort, nullptr, nullptr,
-                                     INTERNET_SERVICE_HTTP, INTERNET_FLAG_KEEP_CONNECTION,
-                                     kContext));
-  if (!connection_) return Fail();
-  DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION;
-  if (secure) flags |= INTERNET_FLAG_SECURE;
-  request_.reset(HttpOpenRequestW(connection_.get(), L"GET", object.empty() ? L"/" : object.c_str(),
-                                  nullptr, nullptr, nullptr, flags, kContext));
-  if (!request_) return Fail();
-  SetTimeouts(request_.get());
-  for (const wchar_t* header : kExtraHeaders) {
-    // Added one by one: a header of that name already there is kept.
-    (void)HttpAddRequestHeadersW(request_.get(), header, static_cast<DWORD>(-1),
-                                 HTTP_ADDREQ_FLAG_ADD_IF_NEW);
+  auto* job = new (std::nothrow) RequestJob;
+  if (!job) return telemetry::kHttpFailed;
+  job->published = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  job->host = host;
+  job->object = object;
+  job->port = parts.nPort;
+  job->secure = secure;
+  job->timeouts = timeouts_;
+  HANDLE thread = nullptr;
+  if (job->published) {
+    job->session = std::move(session_);
+    thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, RunRequest, job, 0, nullptr));
   }
-  if (!HttpSendRequestW(request_.get(), nullptr, 0, nullptr, 0)) return Fail();
+  if (!thread) {
+    last_error_ = GetLastError();
+    session_ = std::move(job->session);
+    job->refs = 1;
+    Release(job);
+    return telemetry::kHttpFailed;
+  }
+  CloseHandle(thread);
+  // The next request on this client gets a session of its own.
+  session_.reset(OpenSession());
 
-  std::string body;
-  char piece[kPieceSize + 1] = {};
-  for (;;) {
-    DWORD read = 0;
-    if (!InternetReadFile(request_.get(), piece, kPieceSize, &read)) return Fail();
-    if (read == 0) break;
-    piece[read] = '\0';
-    telemetry::AppendReplyPiece(body, piece, read);
-    ZeroMemory(piece, sizeof(piece));
+  // Past the deadline the request is left to end on its thread: WinInet
+  // cannot abort a blocking call everywhere (Wine finishes it first).
+  const bool published =
+      WaitForSingleObject(job->published, timeouts_.total_ms) == WAIT_OBJECT_0 ||
+      InterlockedCompareExchange(&job->state, kAbandoned, kRunning) == kPublished;
+  int result = telemetry::kHttpFailed;
+  if (published) {
+    result = job->result;
+    last_error_ = job->error;
+    reply = telemetry::FromUtf8(job->body);
+  } else {
+    last_error_ = ERROR_INTERNET_OPERATION_CANCELLED;
   }
-  reply = telemetry::FromUtf8(body);
-  CloseRequest();
-  return telemetry::kHttpDone;
+  Release(job);
+  return result;
 }

@@ -18,27 +18,23 @@ class CHttpClient {
   CHttpClient(const CHttpClient&) = delete;
   CHttpClient& operator=(const CHttpClient&) = delete;
 
-  // 0 done, 1 failed or not an HTTP(S) address, 2 timed out. One at a time.
+  // 0 done, 1 failed, not an HTTP(S) address or past the deadline, 2 timed
+  // out. At most kReplyLimit bytes of the reply are read. One at a time.
   int SendGetRequest(const std::wstring& address, std::wstring& reply);
-  // Closes the request and the connection; the session stays.
-  void CloseRequest();
 
-  // The internet error that ended the last request, 0 when there was none.
+  // The internet error that ended the last request, 0 when there was none;
+  // ERROR_INTERNET_OPERATION_CANCELLED when the deadline ended it.
   DWORD last_error() const { return last_error_; }
 
- private:
   struct HandleCloser {
     void operator()(HINTERNET handle) const { InternetCloseHandle(handle); }
   };
   using Handle = std::unique_ptr<void, HandleCloser>;
 
-  int Fail();
-  void SetTimeouts(HINTERNET handle);
-
-  // Declared in acquisition order: destroyed request, connection, session.
+ private:
+  // The session goes to each request, which closes it when it ends: a
+  // request past its deadline may still be running on its own thread.
   Handle session_;
-  Handle connection_;
-  Handle request_;
   telemetry::HttpTimeouts timeouts_;
   DWORD last_error_ = 0;
 };

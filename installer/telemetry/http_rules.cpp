@@ -13,4 +13,9 @@ void AppendReplyPiece(std::string& collected, const char* piece, size_t length) 
   collected.append(piece, zero ? static_cast<const char*>(zero) - piece : length);
 }
 
+size_t NextPieceSize(size_t read) {
+  if (read >= kReplyLimit) return 0;
+  return kReplyLimit - read < kReplyPieceSize ? kReplyLimit - read : kReplyPieceSize;
+}
+
 }  // namespace telemetry

@@ -21,13 +21,24 @@ HttpResult HttpResultForError(unsigned long error);
 // Appends one piece read into the buffer, up to its first zero byte.
 void AppendReplyPiece(std::string& collected, const char* piece, size_t length);
 
+// The reply is never used: this much of it is read, the rest is left unread.
+inline constexpr size_t kReplyLimit = 64 * 1024;
+inline constexpr size_t kReplyPieceSize = 1024;
+
+// Bytes to ask for next when `read` bytes of the reply are in: a whole piece
+// while the limit allows, 0 once it is reached.
+size_t NextPieceSize(size_t read);
+
 // Time-outs set on every request handle. The defaults are those Windows
 // documents for WinInet; set explicitly so a silent server cannot block for
-// ever where the platform waits without limit.
+// ever where the platform waits without limit. Each one restarts with every
+// byte that arrives, so the whole request (connecting with its retries,
+// sending, the whole reply) also has a deadline of its own.
 struct HttpTimeouts {
   unsigned long connect_ms = 60000;
   unsigned long send_ms = 30000;
   unsigned long receive_ms = 30000;
+  unsigned long total_ms = 30000;
 };
 
 }  // namespace telemetry

@@ -1,5 +1,7 @@
 #include "installer/telemetry/report_record.h"
 
+#include <cstring>
+
 namespace telemetry {
 
 std::wstring StripZcPrefix(const std::wstring& user_id) {
@@ -25,7 +27,7 @@ std::string EncodeForRequestLine(const std::string& bytes) {
   wire.reserve(bytes.size());
   for (char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
-    if (b <= 0x20 || b >= 0x7F || b == '%' || b == '#') {
+    if (b <= 0x20 || b >= 0x7F || std::strchr("%#&;=+", b) != nullptr) {
       wire += '%';
       wire += kHex[b >> 4];
       wire += kHex[b & 0x0F];

@@ -21,8 +21,9 @@ std::wstring BuildReportRecord(const std::wstring& game_code, const std::wstring
                                const std::wstring& time_text);
 
 // Percent-encodes the bytes that cannot travel in a request line (controls,
-// space, non-ASCII) and the two that would change its meaning ("%", "#");
-// "|" and every other printable ASCII byte stay as they are.
+// space, non-ASCII) and those a query parser reads as more than a character
+// ("%", "#", the separators "&" ";" "=", "+" for a space); "|" and every
+// other printable ASCII byte stay as they are.
 std::string EncodeForRequestLine(const std::string& bytes);
 
 // "http://" host path "?log=" wire-record "|" signature.

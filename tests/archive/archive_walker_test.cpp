@@ -1,6 +1,7 @@
 // The entry walk over archives built in memory, whole and damaged.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,46 @@ TEST(ArchiveWalker, DamagedEntriesFailAloneWithTheirCode) {
     uint32_t code = 0;
     EXPECT_EQ(walk.ReadAll(&code), "still here") << c.what;
     EXPECT_EQ(code, kOk) << c.what;
+  }
+}
+
+TEST(ArchiveWalker, ArchiveAfterLeadingBytesKeepsItsEntryTimes) {
+  // A self-extracting stub before the first entry; the offsets in the
+  // directory do not count it.
+  auto times = [](int32_t write, int32_t access) {
+    return archive_test::ExtraBlock(
+        "UT", "\x03" + archive_test::Le32(write) + archive_test::Le32(access));
+  };
+  ZipEntryPlan first{"first.txt", "one"};
+  first.local_extra = times(1600000000, 1600000100);
+  ZipEntryPlan second{"second.bin", Noise(30000)};
+  second.local_extra = archive_test::ExtraBlock("xx", "pad") + times(1700000000, 1700000100);
+  ZipEntryPlan plain{"plain.txt", "dos time only"};
+  std::vector<uint8_t> bytes(5000, 'M');
+  const std::vector<uint8_t> zip = BuildZip({first, second, plain});
+  bytes.insert(bytes.end(), zip.begin(), zip.end());
+  Walk walk(bytes);
+  ASSERT_EQ(walk.Open(), kOk);
+  struct Expected {
+    const char* name;
+    std::optional<uint64_t> last_write;
+    std::optional<uint64_t> last_access;
+  };
+  const Expected expected[] = {
+      {"first.txt", UnixTimeToFileTime(1600000000), UnixTimeToFileTime(1600000100)},
+      {"second.bin", UnixTimeToFileTime(1700000000), UnixTimeToFileTime(1700000100)},
+      {"plain.txt", std::nullopt, std::nullopt},
+  };
+  const ZipEntryPlan* plans[] = {&first, &second, &plain};
+  for (int32_t i = 2; i >= 0; --i) {  // backwards too: each entry found anew
+    EntryRecord r;
+    ASSERT_EQ(walk.walker.ReadEntry(i, &r), kOk) << i;
+    EXPECT_EQ(r.extended.last_write, expected[i].last_write) << expected[i].name;
+    EXPECT_EQ(r.extended.last_access, expected[i].last_access) << expected[i].name;
+    EXPECT_FALSE(r.extended.creation) << expected[i].name;
+    uint32_t code = 0;
+    EXPECT_EQ(walk.ReadAll(&code), plans[i]->data) << expected[i].name;
+    EXPECT_EQ(code, kOk) << expected[i].name;
   }
 }
 

@@ -56,6 +56,15 @@ TEST(EntryName, CleansAndJudgesEveryName) {
       {"COM10", L"COM10", true},
       {"console.txt", L"console.txt", true},
       {"nul/../ok.txt", L"ok.txt", true},
+      // A colon left after cleaning: a device or an alternate data stream.
+      {"NUL:", L"NUL:", false},
+      {"nul:.txt", L"nul:.txt", false},
+      {"AUX:x", L"AUX:x", false},
+      {"COM1:x", L"COM1:x", false},
+      {"a.txt:stream", L"a.txt:stream", false},
+      {"a.txt::$DATA", L"a.txt::$DATA", false},
+      {"sub/f:s/g", L"sub/f:s/g", false},
+      {"dir/C:x", L"dir/C:x", false},
   };
   for (const NameCase& c : cases) {
     const std::wstring cleaned = CleanEntryName(DecodeEntryName(c.stored));

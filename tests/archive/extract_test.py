@@ -153,21 +153,28 @@ class ExtractTest(unittest.TestCase):
         write_only = b"UT" + struct.pack("<HBi", 5, 1, write)
         # An unknown block first: the scan steps over it by its size.
         behind_other = b"zz" + struct.pack("<H", 3) + b"abc" + write_only
-        run = extract(self.archive(zip_bytes([
+        archive = zip_bytes([
             (info("all.txt", extra=all_three, date_time=when), "a"),
             (info("write.txt", extra=write_only, date_time=when), "w"),
             (info("behind.txt", extra=behind_other, date_time=when), "b"),
-        ])), self.out)
+        ])
         dos = dos_local_as_utc(when)
         expect = {"all.txt": (ticks(write), ticks(access), ticks(create)),
                   "write.txt": (ticks(write), dos, dos),
                   "behind.txt": (ticks(write), dos, dos)}
-        for name, times in expect.items():
-            with self.subTest(name):
-                e = run.entries[name]
-                self.assertEqual((e["write"], e["access"], e["create"]), times)
-                self.assertEqual(ticks((self.out / name).stat().st_mtime), times[0])
-        self.assertEqual(ticks((self.out / "all.txt").stat().st_atime), ticks(access))
+        # The same archive after a self-extracting stub, which its offsets do
+        # not count.
+        for stub in (b"", b"MZ" + b"\x90" * 4094):
+            out = self.work / f"out-{len(stub)}"
+            run = extract(self.archive(stub + archive), out)
+            # Before any read of the files, which would change it.
+            self.assertEqual(ticks((out / "all.txt").stat().st_atime), ticks(access))
+            for name, times in expect.items():
+                with self.subTest(name, stub=len(stub)):
+                    e = run.entries[name]
+                    self.assertEqual((e["write"], e["access"], e["create"]), times)
+                    self.assertEqual(ticks((out / name).stat().st_mtime), times[0])
+                    self.assertEqual((out / name).read_text(), name[0])
 
     def test_info_zip_archives(self):
         src = self.work / "src"
@@ -264,12 +271,16 @@ class ExtractTest(unittest.TestCase):
                  "..\\escape3.txt": 0x2000, "C:/x/../../escape4.txt": 0x2000,
                  "sub/..": 0x2000, "NUL.txt": 0x2000, "a/../b.dll": 0,
                  "C:\\dir\\f.txt": 0, "\\\\server\\s.txt": 0, "x/y/../z.dll": 0}
+        # A colon left after cleaning: a device on Windows ("NUL:") or an
+        # alternate data stream ("a.txt:stream"); Wine has no streams.
+        colon = ["NUL:", "nul:.txt", "AUX:x", "COM1:x", "a.txt:stream", "sub/f.txt::$DATA"]
+        names.update({n: 0x2000 for n in colon})
         run = extract(self.archive(zip_bytes([(info(n), "x") for n in names])), self.out)
         cleaned = {"../escape1.txt": "../escape1.txt", "a/../../escape2.txt": "../escape2.txt",
                    "..\\escape3.txt": "..\\escape3.txt", "C:/x/../../escape4.txt": "../escape4.txt",
                    "sub/..": "sub/..", "NUL.txt": "NUL.txt", "a/../b.dll": "b.dll",
                    "C:\\dir\\f.txt": "dir\\f.txt", "\\\\server\\s.txt": "server\\s.txt",
-                   "x/y/../z.dll": "z.dll"}
+                   "x/y/../z.dll": "z.dll", **{n: n for n in colon}}
         self.assertEqual({n: run.code(cleaned[n]) for n in names}, names)
         self.assertEqual(sorted(p.name for p in self.work.iterdir()), ["a.zip", "out"])
         found = sorted(str(p.relative_to(self.out)) for p in self.out.rglob("*"))

@@ -28,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(cleaned.empty() || !IsSeparator(cleaned[0]));
   Check(cleaned.size() < 2 || cleaned[1] != L':');
   if (archive::IsSafeEntryName(cleaned)) {
+    // No device or stream: a safe name holds no colon.
+    Check(cleaned.find(L':') == std::wstring::npos);
     // No segment may step up: a safe name never holds ".." between separators.
     size_t start = 0;
     while (start <= cleaned.size()) {

@@ -18,6 +18,7 @@ TEST(HttpResultForError, OnlyTheTimeOutErrorIsATimeOut) {
       {12030, kHttpFailed},    // connection aborted: what Wine reports for a receive time-out
       {12007, kHttpFailed},    // name not resolved
       {12152, kHttpFailed},    // invalid server response
+      {12017, kHttpFailed},    // cancelled: the request's deadline passed
       {12001, kHttpFailed},   {12003, kHttpFailed}, {0, kHttpFailed},
   };
   for (const auto& c : cases) EXPECT_EQ(HttpResultForError(c.error), c.result) << c.error;
@@ -46,6 +47,22 @@ TEST(AppendReplyPiece, PiecesAfterACutPieceStillCount) {
   AppendReplyPiece(collected, "one\0lost", 8);
   AppendReplyPiece(collected, "two", 3);
   EXPECT_EQ(collected, "onetwo");
+}
+
+TEST(NextPieceSize, WholePiecesUntilTheLimitThenNothing) {
+  const struct {
+    size_t read;
+    size_t next;
+  } cases[] = {
+      {0, 1024},
+      {1, 1024},  // a short piece does not shrink the next one
+      {kReplyLimit - 1024, 1024},
+      {kReplyLimit - 1, 1},
+      {kReplyLimit, 0},
+      {kReplyLimit + 5, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NextPieceSize(c.read), c.next) << c.read;
+  EXPECT_EQ(kReplyLimit, 65536u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,12 @@ TEST(EncodeForRequestLine, EscapesWhatCannotTravelAndKeepsThePipes) {
       {"\xcd\xe6\xbc\xd2", "%CD%E6%BC%D2"},  // cp936 "玩家"
       {"100%", "100%25"},
       {"a#b", "a%23b"},
-      {"!\"$&'()*+,-./:;<=>?@[\\]^_`{}~", "!\"$&'()*+,-./:;<=>?@[\\]^_`{}~"},
+      // What a query parser would split on or read as a space.
+      {"a&b", "a%26b"},
+      {"a+b", "a%2Bb"},
+      {"x;y=z", "x%3By%3Dz"},
+      {"&log=forged", "%26log%3Dforged"},
+      {"!\"$'()*,-./:<>?@[\\]^_`{}~", "!\"$'()*,-./:<>?@[\\]^_`{}~"},
   };
   for (const auto& c : cases) EXPECT_EQ(EncodeForRequestLine(c.bytes), c.wire) << c.wire;
 }
@@ -108,7 +114,7 @@ TEST(EncodeForRequestLine, EveryByteDecodesBackAndNoSpaceOrControlRemains) {
   const std::string wire = EncodeForRequestLine(all);
   for (char c : wire) {
     const auto b = static_cast<unsigned char>(c);
-    EXPECT_TRUE(b > 0x20 && b < 0x7F && c != '#') << static_cast<int>(b);
+    EXPECT_TRUE(b > 0x20 && b < 0x7F && std::strchr("#&;=+", c) == nullptr) << static_cast<int>(b);
   }
   EXPECT_EQ(Decode(wire), all);
 }

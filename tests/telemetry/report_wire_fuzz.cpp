@@ -1,8 +1,10 @@
 // The wire form of any record bytes: only characters a request line can carry,
-// no fragment mark, and it decodes back to exactly the bytes given.
+// no fragment mark or query separator, and it decodes back to exactly the
+// bytes given.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "installer/telemetry/report_record.h"
@@ -23,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string decoded;
   for (size_t i = 0; i < wire.size(); ++i) {
     const auto c = static_cast<unsigned char>(wire[i]);
-    if (c <= 0x20 || c >= 0x7F || c == '#') std::abort();
+    if (c <= 0x20 || c >= 0x7F || std::strchr("#&;=+", c) != nullptr) std::abort();
     if (c == '%') {
       if (i + 2 >= wire.size()) std::abort();
       decoded += static_cast<char>(HexValue(wire[i + 1]) * 16 + HexValue(wire[i + 2]));

@@ -1,6 +1,6 @@
 // Runs one telemetry operation with the real platform calls and prints what it
 // saw, one "name value" line each, for the black-box tests under Wine:
-//   get <address> [time-out ms]     result, error, reply (UTF-8 as hex)
+//   get <address> [time-out ms] [deadline ms]   result, error, reply (UTF-8 as hex)
 //   report <host> <user> <game> <step>
 //   report-default <user> <game> <step>   to the build's log service host
 //   md5 <text>                      Md5Hex of the text
@@ -47,6 +47,7 @@ int Get(const std::vector<std::wstring>& args) {
   if (args.size() > 3) {
     timeouts.connect_ms = timeouts.send_ms = timeouts.receive_ms = std::stoul(args[3]);
   }
+  if (args.size() > 4) timeouts.total_ms = std::stoul(args[4]);
   CHttpClient client(timeouts);
   std::wstring reply = L"not cleared";
   const int result = client.SendGetRequest(args[2], reply);

@@ -15,9 +15,9 @@ import log_service  # noqa: E402
 KEY = log_service.DEV_KEY
 
 
-def signed_query(record_bytes, key=KEY):
+def signed_query(record_bytes, key=KEY, escape=b"%#&;=+"):
     signature = hashlib.md5(record_bytes + key.encode()).hexdigest()
-    wire = "".join(chr(b) if 0x20 < b < 0x7F and b not in b"%#" else "%%%02X" % b
+    wire = "".join(chr(b) if 0x20 < b < 0x7F and b not in escape else "%%%02X" % b
                    for b in record_bytes)
     return f"/receive/zoverezivi?log={wire}|{signature}"
 
@@ -50,6 +50,10 @@ class LogServiceTest(unittest.TestCase):
             ("nine fields", signed_query(record.rsplit(b"|", 1)[0]), True, False),
             ("cp1252 text percent-encoded", signed_query(b"brsv2|\xe9 t|1|159372|||||m|1"),
              True, True),
+            ("& + ; = percent-encoded", signed_query(b"brsv2|a&b+c;d=e|1|159372|||||m|1"),
+             True, True),
+            # A standard parser reads a raw "+" as a space.
+            ("raw +", signed_query(b"brsv2|a+b|1|159372|||||m|1", escape=b"%#"), False, True),
         ]
         for what, path, signature_valid, fields_ok in cases:
             with self.subTest(what):
@@ -57,7 +61,12 @@ class LogServiceTest(unittest.TestCase):
                 report = self.service.records()[-1]["report"]
                 self.assertEqual(report["signature_valid"], signature_valid)
                 self.assertEqual(report["fields_ok"], fields_ok)
-        self.assertEqual(self.service.records()[-1]["report"]["fields"][1], "\u00e9 t")
+        self.assertEqual(self.service.records()[-3]["report"]["fields"][1], "\u00e9 t")
+        self.assertEqual(self.service.records()[-2]["report"]["fields"][1], "a&b+c;d=e")
+        # A raw separator splits the query: it carries no single record.
+        for separator in "&;":
+            fetch(self.service, signed_query(f"brsv2|a{separator}b|1".encode(), escape=b"%#"))
+            self.assertIn("error", self.service.records()[-1]["report"])
 
     def test_records_every_request_in_order_with_its_raw_line(self):
         for path in ("/first", "/reply/404/second?x=|y", "/receive/zoverezivi?nolog"):

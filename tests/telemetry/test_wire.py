@@ -7,11 +7,13 @@ Runs inside scripts/harness.sh; ORVEL_TELEMETRY_PROBE names telemetry_probe.exe.
 import hashlib
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
+import urllib.parse
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
@@ -71,7 +73,7 @@ class WireTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.scratch = tempfile.TemporaryDirectory(prefix="orvel-wire-")
-        cls.service = log_service.Running(cls.scratch.name, slow_seconds=1)
+        cls.service = log_service.Running(cls.scratch.name, slow_seconds=1, trickle_seconds=0.3)
         cls.service.__enter__()
 
     @classmethod
@@ -79,10 +81,12 @@ class WireTest(unittest.TestCase):
         cls.service.__exit__()
         cls.scratch.cleanup()
 
-    def get(self, path, timeout_ms=None):
+    def get(self, path, timeout_ms=None, deadline_ms=None):
         args = ["get", self.service.address(path)]
         if timeout_ms:
             args.append(timeout_ms)
+        if deadline_ms:
+            args.append(deadline_ms)
         before = len(self.service.records())
         values = probe(*args)
         seen = self.service.records()[before:]
@@ -140,6 +144,69 @@ class WireTest(unittest.TestCase):
         # mapping itself is the table of http_rules_test.cpp.
         self.assertIn((values["result"], values["error"]), [(1, 12030), (2, 12002)])
 
+    def test_every_server_behaviour_ends_by_the_deadline(self):
+        # Time-outs of a minute for each operation: only the deadline (2 s)
+        # can end a server that says nothing or trickles within the bound,
+        # which is generous for a loaded machine.
+        garbage = log_service.GARBAGE.decode("latin-1")
+        cases = [
+            # mode, (result, error) allowed, reply
+            ("silent", [(1, 12017)], ""),  # cancelled at the deadline
+            ("trickle", [(1, 12017)], ""),  # each byte restarts the receive time-out
+            ("trickle-head", [(1, 12017)], ""),  # the status line itself trickles
+            ("flood", [(0, 0)], "f" * 65536),  # read up to the limit, the rest unread
+            # Header lines without end: WinInet keeps reading them (under Wine
+            # its memory grows meanwhile), so the deadline ends it.
+            ("flood-head", [(1, 12017)], ""),
+            ("cut", [(1, 12030)], ""),  # closed before its announced length
+            ("http10", [(0, 0)], log_service.HTTP10_BODY.decode()),  # the close ends it
+            ("redirect-loop", [(0, 0)], "moved"),  # not followed: one request
+            # Wine takes it for an answer without a status line and returns
+            # what follows the first blank line; Windows may refuse it (12152).
+            ("garbage", [(0, 0), (1, 12152)], None),
+        ]
+        for mode, results, reply in cases:
+            with self.subTest(mode=mode):
+                started = time.monotonic()
+                values, seen = self.get(f"/reply/{mode}/page", 60000, 2000)
+                self.assertLess(time.monotonic() - started, 40, "the deadline did not hold")
+                self.assertIn((values["result"], values["error"]), results)
+                if reply is None:
+                    self.assertLessEqual(len(values["reply"]), len(garbage))
+                else:
+                    self.assertEqual(values["reply"], reply)
+                self.assertEqual(len(seen), 1)
+
+    def test_host_that_drops_the_connection_request_ends_by_the_deadline(self):
+        # A listener whose queue is full: the kernel drops every further SYN,
+        # so connecting (and retrying) never ends by itself.
+        listener = socket.socket()
+        filler = socket.socket()
+        try:
+            listener.bind(("127.0.0.1", 0))
+            listener.listen(0)
+            filler.connect(listener.getsockname())
+            started = time.monotonic()
+            values = probe("get", "http://127.0.0.1:%d/receive" % listener.getsockname()[1],
+                           60000, 2000)
+            self.assertLess(time.monotonic() - started, 40, "the deadline did not hold")
+        finally:
+            filler.close()
+            listener.close()
+        self.assertEqual((values["result"], values["error"], values["reply"]), (1, 12017, ""))
+
+    def test_redirect_to_another_host_is_not_followed(self):
+        with tempfile.TemporaryDirectory() as folder, \
+                tempfile.TemporaryDirectory() as other_folder, \
+                log_service.Running(other_folder) as other, \
+                log_service.Running(folder, reply="redirect-away",
+                                    redirect_to=other.address("/away")) as service:
+            values = probe("get", service.address("/receive/zoverezivi?log=x"), 10000)
+            self.assertEqual((values["result"], values["error"], values["reply"]),
+                             (0, 0, "moved"))
+            self.assertEqual(len(service.records()), 1)
+            self.assertEqual(other.records(), [], "the redirect was followed")
+
     def test_report_record_signature_and_the_zc_rule(self):
         mac = probe("mac")["query"]
         cases = [
@@ -150,6 +217,11 @@ class WireTest(unittest.TestCase):
             ("zc", "", ""),
             ("", "", ""),
             ("zc\u00e9 1#%", "\u00e9 1#%", "%E9%201%23%25"),  # code page 1252
+            # What a query parser splits on or reads as a space.
+            ("zca&b", "a&b", "a%26b"),
+            ("a+b", "a+b", "a%2Bb"),
+            ("x;y=z", "x;y=z", "x%3By%3Dz"),
+            ("&log=forged+", "&log=forged+", "%26log%3Dforged%2B"),
         ]
         for user_id, field, wire in cases:
             with self.subTest(user_id=user_id):
@@ -169,6 +241,14 @@ class WireTest(unittest.TestCase):
                 self.assertTrue(seen["request_line"].endswith(
                     "|" + report["signature"] + " HTTP/1.1"))
                 self.assertEqual(seen["request_line"].count(" "), 2)
+                # A standard parser, with either separator, sees one parameter
+                # carrying exactly the signed record.
+                query = urllib.parse.urlsplit(seen["request_line"].split(" ")[1]).query
+                for separator in "&;":
+                    parsed = urllib.parse.parse_qs(query, keep_blank_values=True,
+                                                   encoding="cp1252", separator=separator)
+                    self.assertEqual(list(parsed), ["log"], separator)
+                    self.assertEqual(parsed["log"][0].split("|")[1], field, separator)
 
     def test_each_step_carries_its_own_signature(self):
         signatures = set()
@@ -237,6 +317,16 @@ class WireTest(unittest.TestCase):
         self.assertEqual(values["result"], 1)
 
 
+def report_with_default_timeouts(reply):
+    """One report, with the shipping time-outs, to a service answering so:
+    the probe's values, the seconds it took and the requests the service saw."""
+    with tempfile.TemporaryDirectory() as folder, \
+            log_service.Running(folder, reply=reply) as service:
+        started = time.monotonic()
+        values = probe("report", f"127.0.0.1:{service.port}", "zc1", "brsv2", "1", timeout=240)
+        return values, time.monotonic() - started, len(service.records())
+
+
 @unittest.skipUnless(PROBE and os.environ.get("WINEPREFIX"), "run through scripts/harness.sh")
 class DefaultTimeoutTest(unittest.TestCase):
     """A silent log service cannot hold the installer: the request handle gets
@@ -244,17 +334,25 @@ class DefaultTimeoutTest(unittest.TestCase):
     wait without limit."""
 
     def test_report_to_a_silent_service_ends_after_the_receive_time_out(self):
-        with tempfile.TemporaryDirectory() as folder, \
-                log_service.Running(folder, reply="silent") as silent:
-            started = time.monotonic()
-            values = probe("report", f"127.0.0.1:{silent.port}", "zc1", "brsv2", "1",
-                           timeout=240)
-            elapsed = time.monotonic() - started
-            self.assertEqual(len(silent.records()), 1)
+        values, elapsed, requests = report_with_default_timeouts("silent")
+        self.assertEqual(requests, 1)
         # Wine: 12030 and code 1; Windows: 12002 and code 2.
         self.assertIn(values["result"], (1, 2))
         self.assertGreater(elapsed, 25, "ended before the 30 s receive time-out")
         self.assertLess(elapsed, 120)
+
+
+@unittest.skipUnless(PROBE and os.environ.get("WINEPREFIX"), "run through scripts/harness.sh")
+class DefaultDeadlineTest(unittest.TestCase):
+    """A service that sends a byte every 2 s never lets the receive time-out
+    (30 s) expire; the request's own deadline (30 s) ends it."""
+
+    def test_report_to_a_trickling_service_ends_at_the_deadline(self):
+        values, elapsed, requests = report_with_default_timeouts("trickle")
+        self.assertEqual(requests, 1)
+        self.assertEqual(values["result"], 1)
+        self.assertGreater(elapsed, 25, "ended before the 30 s deadline")
+        self.assertLess(elapsed, 90)
 
 
 @unittest.skipUnless(PROBE and os.environ.get("WINEPREFIX"), "run through scripts/harness.sh")
