@@ -51,12 +51,24 @@ void CGameInstallApp::RunInstallFlow() {
   const bool first_install = !PathExists(client_path);
 
   ArchiveExtraction extraction;
-  (void)SavePackageArchive(archive_path);
-  (void)ExtractArchive(install_folder, extraction, archive_path);
+  // Only a package that this run unpacked whole is started.
+  bool package_unpacked = false;
+  if (SavePackageArchive(archive_path)) {
+    (void)ExtractArchive(install_folder, extraction, archive_path,
+                         [&package_unpacked](const ArchiveExtraction& done) {
+                           if (_wcsicmp(done.entry.name, kPackageInstallerExe) == 0) {
+                             package_unpacked = done.result == archive::kOk;
+                           }
+                         });
+  }
   (void)DeleteFileW(archive_path.c_str());
 
   if (!IsProcessRunning(kPackageInstallerExe)) {
-    RunPackageInstaller(package_path, install_folder);
+    if (package_unpacked) {
+      RunPackageInstaller(package_path, install_folder);
+    } else {
+      (void)DeleteFileW(package_path.c_str());
+    }
   }
   if (IsWindows7(QueryOsVersion())) PinToTaskbar(uninstall_items_, install_folder);
   CreateShortcuts(uninstall_items_, install_folder);

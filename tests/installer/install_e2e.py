@@ -9,11 +9,14 @@ pinning it. One scenario installs the real package.
 Run one scenario: python3 install_e2e.py InstallFlow.test_first_install_reinstall_uninstall
 """
 import os
+import re
 import shutil
+import struct
 import subprocess
 import sys
 import unittest
 import xml.etree.ElementTree as ET
+import zipfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
@@ -68,6 +71,21 @@ def unist_items(path):
     root = ET.fromstring(path.read_bytes())
     assert root.tag == "unist", root.tag
     return [(n.find("Name").text, int(n.find("Type").text)) for n in root.findall("Node")]
+
+
+def damage_checksum(program, entry_name):
+    """The program's bytes with the CRC-32 of one entry of its carried archive
+    changed in the local and the central header alike."""
+    data = bytearray(program)
+    name = entry_name.encode()
+    headers = [(re.compile(rb"PK\x03\x04.{22}" + struct.pack("<H", len(name)) + rb"..", re.S), 14),
+               (re.compile(rb"PK\x01\x02.{24}" + struct.pack("<H", len(name)) + rb".{16}", re.S), 16)]
+    for header, crc_at in headers:
+        found = [m.start() for m in header.finditer(data)
+                 if data[m.end():m.end() + len(name)] == name]
+        assert len(found) == 1, (entry_name, found)
+        data[found[0] + crc_at] ^= 0xFF
+    return bytes(data)
 
 
 def files_under(folder):
@@ -435,6 +453,40 @@ class InstallFlow(unittest.TestCase):
         winetest.wait_for(lambda: not (s.install / "unists.exe").exists(), timeout=60,
                           what="the uninstaller's removal of itself")
         self.assertEqual(files_under(s.install), ["stand_in_client.log", "stand_in_client.stop"])
+
+
+    def test_damaged_or_stale_package_is_not_run(self):
+        """A stale archive that cannot be replaced is not unpacked, and a
+        package whose entry fails its checksum is not started; each time the
+        rest of the run goes on."""
+        s = Scenario(self, "win10")
+        s.install.mkdir(parents=True)
+        stale = s.install / "MainWin.zip"
+        with zipfile.ZipFile(stale, "w") as z:
+            z.write(TESTS / "stand_in_client.exe", "devurevuveZE.exe")
+            z.writestr("stale.txt", "from an earlier run")
+        holder = s.p.start_wine([TESTS / "hold_file.exe", s.p.winpath(stale)],
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.addCleanup(holder.kill)
+        self.assertEqual(holder.stdout.readline().strip(), b"held")
+        with Running(s.downloads, host=LOG_HOST, port=80) as service:
+            self.assertEqual(s.run_installer("zc1_brsv2.exe"), 0)
+            s.check_reports(service, ["1", "2", "3"], "1")
+        holder.stdin.close()
+        holder.wait(60)
+        self.assertEqual(files_under(s.install),
+                         ["MainWin.zip", "config.ini", "unist/unist.xml"])
+
+        # The package entry's checksum is wrong in both of its headers.
+        s.setup = s.p.c_drive() / "damaged.exe"
+        s.setup.write_bytes(damage_checksum(STAND_IN_SETUP.read_bytes(), "devurevuveZE.exe"))
+        with Running(s.downloads, host=LOG_HOST, port=80) as service:
+            self.assertEqual(s.run_installer("zc2_brsv2.exe"), 0)
+            s.check_reports(service, ["1", "2", "3"], "2")
+        self.assertEqual(files_under(s.install), ["config.ini", "unist/unist.xml", "unists.exe"])
+        self.assertEqual(s.client_starts(), [])
+        self.assertEqual(unist_items(s.install / "unist" / "unist.xml"),
+                         s.expected_items("zc2", pinned=False))
 
 
 # The engine files the package carries, and nothing else of the engine's folder.
