@@ -3,7 +3,10 @@
 
 #include <string>
 
+#include <windows.h>
+
 #include "installer/app_base.h"
+#include "installer/install_log.h"
 #include "installer/uninstall_items.h"
 
 namespace installer {
@@ -13,11 +16,21 @@ class CGameInstallApp : public CAppBase {
   bool InitInstance() override;
 
  private:
+  struct PackageRun {
+    bool started = false;  // it ran and ended with exit_code
+    DWORD exit_code = 0;
+    DWORD start_error = 0;
+  };
+
   void RunInstallFlow();
-  void RunPackageInstaller(const std::wstring& package_path, const std::wstring& install_folder);
-  void WriteSettings(const std::wstring& settings_path, const std::wstring& uid,
-                     const std::wstring& filename);
-  void StartClient(const std::wstring& client_path, const std::wstring& install_folder);
+  PackageRun RunPackageInstaller(const std::wstring& package_path,
+                                 const std::wstring& install_folder);
+  // The number of keys that could not be written.
+  int WriteSettings(const std::wstring& settings_path, const std::wstring& uid,
+                    const std::wstring& filename);
+  void SendReport(InstallLog& log, const std::wstring& uid, const wchar_t* step);
+  // What became of the start, for the log.
+  std::wstring StartClient(const std::wstring& client_path, const std::wstring& install_folder);
 
   UninstallItems uninstall_items_;
 };

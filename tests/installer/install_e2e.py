@@ -217,13 +217,24 @@ class Scenario:
             for name in ("stand_in_client.log", "stand_in_client.stop"):
                 (self.install / name).unlink()
 
-    def pin_requests(self):
+    def temp_file(self, name):
         # %TEMP% is C:\users\<user>\Temp under Wine 8, AppData\Local\Temp on Windows.
         for temp in (self.p.user_dir() / "Temp", self.p.user_dir() / "AppData" / "Local" / "Temp"):
-            log = temp / "orvel_taskbar_pin_requests.txt"
-            if log.exists():
-                return log.read_bytes().decode("utf-16-le").splitlines()
-        return []
+            if (temp / name).exists():
+                return temp / name
+        return None
+
+    def pin_requests(self):
+        log = self.temp_file("orvel_taskbar_pin_requests.txt")
+        return log.read_bytes().decode("utf-16-le").splitlines() if log else []
+
+    def install_log(self):
+        """The last run's install log, each line without its time stamps."""
+        log = self.temp_file("brsvgw2_install.log")
+        self.test.assertIsNotNone(log, "no install log")
+        lines = log.read_bytes().decode("utf-8").split("\r\n")
+        self.test.assertEqual(lines[-1], "", "the log ends with a whole line")
+        return [re.sub(r"^\d+ ms  | \(\d+ ms\)$", "", line) for line in lines[:-1]]
 
     def expected_items(self, uid, pinned):
         """The uninstall list of one installation, in its fixed order."""
@@ -268,6 +279,15 @@ class InstallFlow(unittest.TestCase):
             self.assertEqual(s.run_installer("zc12345_brsv2.exe"), 0)
             winetest.wait_for(s.client_starts, what="the client's start")
             s.check_reports(service, ["1", "2", "3"], "12345")
+        # Every step with its result, in the order of the run.
+        self.assertEqual(s.install_log()[2:], [
+            f"install folder {s.install_win}: ok", "first install",
+            f"write archive {s.install_win}MainWin.zip: ok",
+            "unpack unists.exe: 0x00000000", "unpack devurevuveZE.exe: 0x00000000",
+            "unpack archive: done", "delete archive: ok", "package installer: exit code 0",
+            "shortcuts: done", "uninstall entry: done", 'uid "zc12345", filename "brsv2"',
+            "settings: ok", "report 1: 0 sent", "client: started", "uninstall list: done",
+            "report 2: 0 sent", "report 3: 0 sent", "end"])
 
         self.assertEqual(files_under(s.install), sorted(STAND_IN_FILES + ["stand_in_client.log"]))
         # The program created this file itself, so its bytes are its writes in order.
@@ -302,6 +322,10 @@ class InstallFlow(unittest.TestCase):
         with Running(s.downloads, host=LOG_HOST, port=80, reply="silent") as service:
             self.assertEqual(s.run_installer("abc123_brsv2 (1).exe"), 0)
             s.check_reports(service, ["1", "2"], "abc123")
+        log = s.install_log()
+        for line in ["client present: re-install", "client: already running, not started",
+                     "report 1: 1 failed", "report 2: 1 failed"]:
+            self.assertIn(line, log)
         # Keys and values only: Wine rewrites the whole profile file on each
         # write (spacing, blank lines), where Windows changes just the line.
         settings = read_ini(ini)
@@ -476,6 +500,12 @@ class InstallFlow(unittest.TestCase):
         holder.wait(60)
         self.assertEqual(files_under(s.install),
                          ["MainWin.zip", "config.ini", "unist/unist.xml"])
+        log = s.install_log()
+        for line in [f"write archive {s.install_win}MainWin.zip: failed, not unpacked",
+                     "delete archive: failed",
+                     "package installer: not unpacked whole, not started",
+                     "client: start failed, code 2", "report 1: 0 sent", "report 3: 0 sent"]:
+            self.assertIn(line, log)
 
         # The package entry's checksum is wrong in both of its headers.
         s.setup = s.p.c_drive() / "damaged.exe"
@@ -485,6 +515,11 @@ class InstallFlow(unittest.TestCase):
             s.check_reports(service, ["1", "2", "3"], "2")
         self.assertEqual(files_under(s.install), ["config.ini", "unist/unist.xml", "unists.exe"])
         self.assertEqual(s.client_starts(), [])
+        log = s.install_log()
+        self.assertEqual([line for line in log if line.startswith(("unpack", "package"))],
+                         ["unpack unists.exe: 0x00000000", "unpack devurevuveZE.exe: 0x00000700",
+                          "unpack archive: done",
+                          "package installer: not unpacked whole, not started"])
         self.assertEqual(unist_items(s.install / "unist" / "unist.xml"),
                          s.expected_items("zc2", pinned=False))
 
