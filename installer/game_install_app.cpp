@@ -5,10 +5,12 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include "installer/archive/archive_sizes.h"
 #include "installer/archive/package_extraction.h"
 #include "installer/fault_handlers.h"
 #include "installer/install_log.h"
 #include "installer/install_log_text.h"
+#include "installer/install_space.h"
 #include "installer/installer_name.h"
 #include "installer/os_version.h"
 #include "installer/process_check.h"
@@ -26,14 +28,29 @@ void CreateFolderIfMissing(const std::wstring& path) {
   if (!PathExists(path)) (void)CreateDirectoryW(path.c_str(), nullptr);  // result not used
 }
 
+// The folder or its nearest parent that exists: the disk the folder is on.
+std::wstring ExistingFolderOf(std::wstring path) {
+  while (!path.empty() && path.back() == L'\\') path.pop_back();
+  while (!path.empty() && !PathExists(path)) {
+    const size_t cut = path.rfind(L'\\');
+    path.resize(cut == std::wstring::npos ? 0 : cut);
+  }
+  return path.empty() ? path : path + L"\\";
+}
+
+std::wstring Kibibytes(uint64_t bytes) { return std::to_wstring(bytes / 1024) + L" KiB"; }
+
+// An unresolved folder leaves "\gamenest" at the drive root; the run goes on.
+std::wstring VendorFolder() { return GetShellFolder(CSIDL_APPDATA) + L"\\" + kVendorFolderName; }
+
 }  // namespace
 
+std::wstring InstallFolderPath() { return VendorFolder() + L"\\" + kGameFolderName + L"\\"; }
+
 std::wstring PrepareInstallFolder() {
-  // An unresolved folder leaves "\gamenest" at the drive root; the run goes on.
-  std::wstring folder = GetShellFolder(CSIDL_APPDATA) + L"\\" + kVendorFolderName;
-  CreateFolderIfMissing(folder);
-  folder += L"\\";
-  folder += kGameFolderName;
+  const std::wstring vendor = VendorFolder();
+  CreateFolderIfMissing(vendor);
+  const std::wstring folder = vendor + L"\\" + kGameFolderName;
   CreateFolderIfMissing(folder);
   return folder + L"\\";
 }
@@ -47,6 +64,10 @@ bool CGameInstallApp::InitInstance() {
 
 void CGameInstallApp::RunInstallFlow() {
   InstallLog log;
+  if (!HasRoomToInstall(log, InstallFolderPath())) {
+    log.Line(L"end");
+    return;
+  }
   uint64_t at = log.Now();
   const std::wstring install_folder = PrepareInstallFolder();
   log.Step(L"install folder", install_folder, PathExists(install_folder) ? L"ok" : L"missing", at);
@@ -81,6 +102,8 @@ void CGameInstallApp::RunInstallFlow() {
   log.Step(L"delete archive", L"", archive_deleted ? L"ok" : L"failed", at);
 
   at = log.Now();
+  // The client is started only when this run's package placed it whole.
+  bool client_placed = false;
   if (IsProcessRunning(kPackageInstallerExe)) {
     log.Step(L"package installer", L"", L"already running, not started", at);
   } else if (!package_unpacked) {
@@ -88,6 +111,7 @@ void CGameInstallApp::RunInstallFlow() {
     log.Step(L"package installer", L"", L"not unpacked whole, not started", at);
   } else {
     const PackageRun run = RunPackageInstaller(package_path, install_folder);
+    client_placed = run.started && run.exit_code == 0;
     log.Step(L"package installer", L"",
              run.started ? L"exit code " + std::to_wstring(run.exit_code)
                          : L"start failed, error " + std::to_wstring(run.start_error),
@@ -118,6 +142,8 @@ void CGameInstallApp::RunInstallFlow() {
   at = log.Now();
   if (IsProcessRunning(kClientExe)) {
     log.Step(L"client", L"", L"already running, not started", at);
+  } else if (!client_placed) {
+    log.Step(L"client", L"", L"not placed whole by this run, not started", at);
   } else {
     log.Step(L"client", L"", StartClient(client_path, install_folder), at);
   }
@@ -129,6 +155,31 @@ void CGameInstallApp::RunInstallFlow() {
   SendReport(log, identity.uid, L"2");
   if (first_install) SendReport(log, identity.uid, L"3");
   log.Line(L"end");
+}
+
+bool CGameInstallApp::HasRoomToInstall(InstallLog& log, const std::wstring& install_folder) {
+  const uint64_t at = log.Now();
+  const std::string_view archive = PackageArchiveBytes();
+  std::vector<uint64_t> entries;
+  (void)archive::EntrySizes(reinterpret_cast<const uint8_t*>(archive.data()), archive.size(),
+                            &entries);  // an unreadable archive is not unpacked either
+  const uint64_t needed = InstallSpaceNeeded(archive.size(), entries, PackagePlacedBytes());
+  const std::wstring disk = ExistingFolderOf(install_folder);
+  ULARGE_INTEGER free_bytes = {};
+  if (!GetDiskFreeSpaceExW(disk.empty() ? nullptr : disk.c_str(), &free_bytes, nullptr, nullptr)) {
+    log.Step(L"disk space", disk, L"unknown, needs " + Kibibytes(needed), at);
+    return true;
+  }
+  const std::wstring sizes =
+      L"needs " + Kibibytes(needed) + L", has " + Kibibytes(free_bytes.QuadPart);
+  if (free_bytes.QuadPart >= needed) {
+    log.Step(L"disk space", disk, sizes, at);
+    return true;
+  }
+  log.Step(L"disk space", disk, L"short, nothing changed: " + sizes, at);
+  (void)MessageBoxW(nullptr, SpaceShortMessage(needed, free_bytes.QuadPart).c_str(), kTitle,
+                    MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  return false;
 }
 
 void CGameInstallApp::SendReport(InstallLog& log, const std::wstring& uid, const wchar_t* step) {

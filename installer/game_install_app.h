@@ -23,6 +23,9 @@ class CGameInstallApp : public CAppBase {
   };
 
   void RunInstallFlow();
+  // Whether the disk takes a whole installation; if not, the player is told
+  // once and nothing is written.
+  bool HasRoomToInstall(InstallLog& log, const std::wstring& install_folder);
   PackageRun RunPackageInstaller(const std::wstring& package_path,
                                  const std::wstring& install_folder);
   // The number of keys that could not be written.
@@ -35,7 +38,9 @@ class CGameInstallApp : public CAppBase {
   UninstallItems uninstall_items_;
 };
 
-// "<roaming app data>\gamenest\brsvgw2\", created one level at a time.
+// "<roaming app data>\gamenest\brsvgw2\".
+std::wstring InstallFolderPath();
+// The same, created one level at a time.
 std::wstring PrepareInstallFolder();
 
 }  // namespace installer

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr int kPackageResourceId = 129;
+constexpr int kPlacedSizeResourceId = 130;
 constexpr wchar_t kPackageResourceType[] = L"ALLNEED";
 
 bool FileExists(const std::wstring& path) {
@@ -64,15 +65,29 @@ bool SavePackageArchive(const std::wstring& path) {
   return complete;
 }
 
-std::string_view PackageArchiveBytes() {
+namespace {
+
+std::string_view ResourceBytes(int id) {
   HMODULE module = GetModuleHandleW(nullptr);
-  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(kPackageResourceId), kPackageResourceType);
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), kPackageResourceType);
   if (!found) return {};
   HGLOBAL loaded = LoadResource(module, found);
   const DWORD size = SizeofResource(module, found);
   const void* bytes = loaded ? LockResource(loaded) : nullptr;
   if (!bytes) return {};
   return std::string_view(static_cast<const char*>(bytes), size);
+}
+
+}  // namespace
+
+std::string_view PackageArchiveBytes() { return ResourceBytes(kPackageResourceId); }
+
+uint64_t PackagePlacedBytes() {
+  const std::string_view bytes = ResourceBytes(kPlacedSizeResourceId);
+  if (bytes.size() != 4) return 0;
+  uint64_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<uint8_t>(bytes[i]);
+  return value;
 }
 
 bool ExtractArchive(const std::wstring& target_folder, ArchiveExtraction& extraction,

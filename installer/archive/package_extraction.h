@@ -25,6 +25,10 @@ bool SavePackageArchive(const std::wstring& path);
 // The resource's bytes in the running program; empty when it has none.
 std::string_view PackageArchiveBytes();
 
+// Bytes the carried package installer places (resource "ALLNEED"/130); 0
+// when the program does not say.
+uint64_t PackagePlacedBytes();
+
 // Unpacks every entry of the archive under the target folder. True when the
 // archive was opened and walked to its end, whatever happened to single entries.
 bool ExtractArchive(const std::wstring& target_folder, ArchiveExtraction& extraction,

@@ -131,6 +131,34 @@ class Scenario:
         shutil.copyfile(self.setup, exe)
         return self.run_detached([f"C:\\dl\\{name}"], timeout)
 
+    def run_installer_told(self, name):
+        """Runs the installer under this file name, expecting it to say one
+        thing in a message box; answers it and returns the exit code."""
+        exe = self.downloads / name
+        shutil.copyfile(self.setup, exe)
+        proc = self.p.start_wine([f"C:\\dl\\{name}"], stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            found = winetest.wait_for(
+                lambda: winetest.find_windows(name="^Brisvane$") or proc.poll() is not None,
+                timeout=120, what="the installer's message")
+            self.test.assertIsInstance(found, list, "the installer ended without a message")
+            winetest.xdotool("windowfocus", "--sync", found[0])
+            winetest.xdotool("key", "Return")
+            return proc.wait(60)  # a second message would keep it from ending
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+
+    def mount_small_disk(self, folder, size):
+        """A file system of its own under the prefix (needs the right to mount)."""
+        folder.mkdir(parents=True)
+        r = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size},mode=755", "tmpfs",
+                            str(folder)], capture_output=True, text=True)
+        if r.returncode != 0:
+            self.test.skipTest(f"cannot mount a small file system here: {r.stderr.strip()}")
+        self.test.addCleanup(subprocess.run, ["umount", "-l", str(folder)], check=False)
+
     def run_uninstaller(self, *args):
         return self.run_detached([self.p.winpath(self.install / "unists.exe"), *args], 120)
 
@@ -280,7 +308,10 @@ class InstallFlow(unittest.TestCase):
             winetest.wait_for(s.client_starts, what="the client's start")
             s.check_reports(service, ["1", "2", "3"], "12345")
         # Every step with its result, in the order of the run.
-        self.assertEqual(s.install_log()[2:], [
+        log = s.install_log()
+        self.assertRegex(log[2], r"^disk space " + re.escape(s.appdata_win) +
+                         r"\\: needs \d+ KiB, has \d+ KiB$")
+        self.assertEqual(log[3:], [
             f"install folder {s.install_win}: ok", "first install",
             f"write archive {s.install_win}MainWin.zip: ok",
             "unpack unists.exe: 0x00000000", "unpack devurevuveZE.exe: 0x00000000",
@@ -504,7 +535,8 @@ class InstallFlow(unittest.TestCase):
         for line in [f"write archive {s.install_win}MainWin.zip: failed, not unpacked",
                      "delete archive: failed",
                      "package installer: not unpacked whole, not started",
-                     "client: start failed, code 2", "report 1: 0 sent", "report 3: 0 sent"]:
+                     "client: not placed whole by this run, not started",
+                     "report 1: 0 sent", "report 3: 0 sent"]:
             self.assertIn(line, log)
 
         # The package entry's checksum is wrong in both of its headers.
@@ -522,6 +554,75 @@ class InstallFlow(unittest.TestCase):
                           "package installer: not unpacked whole, not started"])
         self.assertEqual(unist_items(s.install / "unist" / "unist.xml"),
                          s.expected_items("zc2", pinned=False))
+
+
+@unittest.skipUnless(STAND_IN_SETUP.exists(), f"{STAND_IN_SETUP} not built")
+class ShortDisk(unittest.TestCase):
+
+    def test_short_disk_changes_nothing(self):
+        """On a disk too small for the archive, its entries and the package,
+        the installer says so once and writes nothing: first on an empty
+        small disk, then over a working installation once the disk is full."""
+        s = Scenario(self, "win10")
+        disk = s.p.c_drive() / "small"
+        s.mount_small_disk(disk, "3m")
+        s.redirect_appdata(disk / "AppData")
+        with Running(s.downloads, host=LOG_HOST, port=80) as service:
+            self.assertEqual(s.run_installer_told("zc5_brsv2.exe"), 0)
+            self.assertEqual(service.records(), [])
+        self.assertEqual(sorted(p.name for p in s.appdata.iterdir()), [])
+        self.assertEqual(reg_values(s.p, UNINSTALL_KEY), {})
+        self.assertFalse((s.desktop() / "Brisvane.lnk").exists())
+        self.assertEqual(s.client_starts(), [])
+        log = s.install_log()
+        self.assertTrue(any(line.startswith(f"disk space {s.appdata_win}\\: short, nothing changed")
+                            for line in log), log)
+        self.assertEqual(log[-1], "end")
+
+        # With room the installation works; then the disk fills up.
+        subprocess.run(["mount", "-o", "remount,size=16m", str(disk)], check=True)
+        with Running(s.downloads, host=LOG_HOST, port=80) as service:
+            self.assertEqual(s.run_installer("zc5_brsv2.exe"), 0)
+            winetest.wait_for(s.client_starts, what="the client's start")
+            s.check_reports(service, ["1", "2", "3"], "5")
+        s.stop_client()
+        installed = {f: (s.install / f).read_bytes() for f in files_under(s.install)}
+        self.assertIn("orvelbrsvgw.exe", installed)
+        free = os.statvfs(disk)
+        with open(disk / "filler", "wb") as filler:
+            filler.truncate(0)
+            filler.write(bytes(free.f_bavail * free.f_frsize - 1024 * 1024))
+
+        with Running(s.downloads, host=LOG_HOST, port=80) as service:
+            self.assertEqual(s.run_installer_told("zc5_brsv2.exe"), 0)
+            self.assertEqual(service.records(), [])
+        self.assertEqual({f: (s.install / f).read_bytes() for f in files_under(s.install)},
+                         installed)
+        self.assertEqual(len(s.client_starts()), 1)
+
+    def test_client_not_started_when_the_package_cannot_place_everything(self):
+        """Room in bytes but not in files (what a disk filled meanwhile also
+        does): the package places the client, cannot make the engine's
+        files, says so in its exit code, and the client is not started."""
+        s = Scenario(self, "win10")
+        disk = s.p.c_drive() / "small"
+        s.mount_small_disk(disk, "16m")
+        s.redirect_appdata(disk / "AppData")
+        # The install folder, archive, uninstaller, package, the client and
+        # two of the engine's folders: the engine's first file finds none left.
+        used = os.statvfs(disk).f_files - os.statvfs(disk).f_ffree
+        subprocess.run(["mount", "-o", f"remount,nr_inodes={used + 7}", str(disk)], check=True)
+        with Running(s.downloads, host=LOG_HOST, port=80) as service:
+            self.assertEqual(s.run_installer("zc6_brsv2.exe"), 0)
+            s.check_reports(service, ["1", "2", "3"], "6")
+        self.assertEqual((s.install / "orvelbrsvgw.exe").read_bytes(),
+                         (TESTS / "stand_in_client.exe").read_bytes())
+        self.assertFalse((s.install / "cef" / "stand_in_engine.txt").exists())
+        log = s.install_log()
+        self.assertIn("package installer: exit code 3", log)
+        self.assertIn("client: not placed whole by this run, not started", log)
+        # The start call returns once the process exists; none does.
+        self.assertEqual(s.running_programs("orvelbrsvgw.exe"), [])
 
 
 # The engine files the package carries, and nothing else of the engine's folder.
