@@ -610,6 +610,9 @@ class ShortDisk(unittest.TestCase):
         s.redirect_appdata(disk / "AppData")
         # The install folder, archive, uninstaller, package, the client and
         # two of the engine's folders: the engine's first file finds none left.
+        # (A count of files is the Unix file system's limit, here under Wine;
+        # on Windows a disk that another program fills meanwhile fails the
+        # package's writes the same way.)
         used = os.statvfs(disk).f_files - os.statvfs(disk).f_ffree
         subprocess.run(["mount", "-o", f"remount,nr_inodes={used + 7}", str(disk)], check=True)
         with Running(s.downloads, host=LOG_HOST, port=80) as service:
