@@ -7,29 +7,40 @@
 #include "installer/shell_folders.h"
 
 namespace installer {
+namespace {
 
-std::wstring InstallLog::Path() {
+// A time in the given layout of year, month, day, hour, minute, second.
+std::wstring Stamp(const SYSTEMTIME& t, const wchar_t* format) {
+  wchar_t text[64];
+  std::swprintf(text, 64, format, t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
+  return text;
+}
+
+}  // namespace
+
+std::wstring InstallLog::Folder() {
   wchar_t temp[MAX_PATH + 1] = {};
   const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
   if (length == 0 || length > MAX_PATH) return L"";
-  return std::wstring(temp, length) + kInstallLogFile;
+  return std::wstring(temp, length);
 }
 
 InstallLog::InstallLog() : origin_(GetTickCount64()) {
-  const std::wstring path = Path();
-  if (path.empty()) return;
-  // Whatever stands under that name (a link, a read-only file) is not
-  // written through: it goes, and the log is a new file of this run.
-  (void)SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  (void)DeleteFileW(path.c_str());
-  file_ = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                      FILE_ATTRIBUTE_NORMAL, nullptr);
   SYSTEMTIME now = {};
   GetSystemTime(&now);
-  wchar_t started[64];
-  std::swprintf(started, 64, L"%04u-%02u-%02u %02u:%02u:%02u UTC", now.wYear, now.wMonth, now.wDay,
-                now.wHour, now.wMinute, now.wSecond);
-  Line(std::wstring(L"orvelsetup ") + kDisplayVersion + L", started " + started);
+  const std::wstring folder = Folder();
+  if (!folder.empty()) {
+    // A new file of a name no earlier run used: nothing that already stands
+    // in the temporary folder (a link, another program's file) is written
+    // through or removed. Wine removes a link's target, not the link.
+    file_ = CreateFileW((folder + kInstallLogPrefix + Stamp(now, L"%04u%02u%02u-%02u%02u%02u") +
+                         L"-" + std::to_wstring(GetCurrentProcessId()) + L".log")
+                            .c_str(),
+                        GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                        nullptr);
+  }
+  Line(std::wstring(L"orvelsetup ") + kDisplayVersion + L", started " +
+       Stamp(now, L"%04u-%02u-%02u %02u:%02u:%02u UTC"));
   Line(L"program: " + GetOwnModulePath());
 }
 

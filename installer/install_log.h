@@ -11,8 +11,8 @@ namespace installer {
 
 class InstallLog {
  public:
-  // Starts a fresh log (the previous run's is replaced); without a usable
-  // temporary folder every call does nothing.
+  // Starts the run's own log, "brsvgw2_install_<UTC time>-<process>.log" in
+  // the temporary folder; without one every call does nothing.
   InstallLog();
   ~InstallLog();
   InstallLog(const InstallLog&) = delete;
@@ -24,8 +24,8 @@ class InstallLog {
             uint64_t started_at);
   void Line(const std::wstring& text);
 
-  // Where the log goes: %TEMP% + the log's name; empty when unknown.
-  static std::wstring Path();
+  // %TEMP% with its trailing "\"; empty when unknown.
+  static std::wstring Folder();
 
  private:
   void Write(const std::string& bytes);

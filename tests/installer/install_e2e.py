@@ -245,21 +245,28 @@ class Scenario:
             for name in ("stand_in_client.log", "stand_in_client.stop"):
                 (self.install / name).unlink()
 
-    def temp_file(self, name):
+    def temp_files(self, pattern):
         # %TEMP% is C:\users\<user>\Temp under Wine 8, AppData\Local\Temp on Windows.
         for temp in (self.p.user_dir() / "Temp", self.p.user_dir() / "AppData" / "Local" / "Temp"):
-            if (temp / name).exists():
-                return temp / name
-        return None
+            found = sorted(temp.glob(pattern))
+            if found:
+                return found
+        return []
+
+    def temp_file(self, name):
+        found = self.temp_files(name)
+        return found[0] if found else None
 
     def pin_requests(self):
         log = self.temp_file("orvel_taskbar_pin_requests.txt")
         return log.read_bytes().decode("utf-16-le").splitlines() if log else []
 
     def install_log(self):
-        """The last run's install log, each line without its time stamps."""
-        log = self.temp_file("brsvgw2_install.log")
-        self.test.assertIsNotNone(log, "no install log")
+        """The last run's install log, each line without its time stamps
+        (each run writes one of its own)."""
+        logs = self.temp_files("brsvgw2_install_*.log")
+        self.test.assertTrue(logs, "no install log")
+        log = max(logs, key=lambda p: p.stat().st_mtime_ns)
         lines = log.read_bytes().decode("utf-8").split("\r\n")
         self.test.assertEqual(lines[-1], "", "the log ends with a whole line")
         return [re.sub(r"^\d+ ms  | \(\d+ ms\)$", "", line) for line in lines[:-1]]
@@ -547,6 +554,7 @@ class InstallFlow(unittest.TestCase):
             s.check_reports(service, ["1", "2", "3"], "2")
         self.assertEqual(files_under(s.install), ["config.ini", "unist/unist.xml", "unists.exe"])
         self.assertEqual(s.client_starts(), [])
+        self.assertEqual(len(s.temp_files("brsvgw2_install_*.log")), 2, "one log per run")
         log = s.install_log()
         self.assertEqual([line for line in log if line.startswith(("unpack", "package"))],
                          ["unpack unists.exe: 0x00000000", "unpack devurevuveZE.exe: 0x00000700",
