@@ -12,6 +12,8 @@ inline constexpr wchar_t kPackageInstallerExe[] = L"devurevuveZE.exe";
 inline constexpr wchar_t kUninstallerExe[] = L"unists.exe";
 inline constexpr wchar_t kArchiveFile[] = L"MainWin.zip";
 inline constexpr wchar_t kSettingsFile[] = L"config.ini";
+// In the user's temporary folder, one per run.
+inline constexpr wchar_t kInstallLogPrefix[] = L"brsvgw2_install_";
 inline constexpr wchar_t kUninstallListFolder[] = L"unist";
 inline constexpr wchar_t kUninstallListFile[] = L"unist.xml";
 inline constexpr wchar_t kUninstallKeyParent[] =

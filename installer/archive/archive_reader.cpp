@@ -154,6 +154,11 @@ uint32_t ArchiveReader::ExtractEntry(int32_t index, const std::wstring& name) {
 
   if (cached_.attributes & archive::kAttrFolder) {
     EnsureFolder(name);
+    // A file of that name, or a level that could not be made, is no folder.
+    const DWORD made = GetFileAttributesW((base_folder_ + name).c_str());
+    if (made == INVALID_FILE_ATTRIBUTES || !(made & FILE_ATTRIBUTE_DIRECTORY)) {
+      return archive::kNoFile;
+    }
     return archive::kOk;
   }
   const archive::EntryPath parts = archive::SplitEntryPath(name);

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr int kPackageResourceId = 129;
+constexpr int kPlacedSizeResourceId = 130;
 constexpr wchar_t kPackageResourceType[] = L"ALLNEED";
 
 bool FileExists(const std::wstring& path) {
@@ -42,21 +43,51 @@ bool MakeFolderPath(std::wstring folder) {
 }  // namespace
 
 bool SavePackageArchive(const std::wstring& path) {
+  // A file left by an earlier run goes first, whatever it is (read-only, a
+  // link): what is unpacked next must be what this run wrote.
+  const DWORD stale = GetFileAttributesW(path.c_str());
+  if (stale != INVALID_FILE_ATTRIBUTES && (stale & FILE_ATTRIBUTE_READONLY)) {
+    (void)SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+  (void)DeleteFileW(path.c_str());  // a file in use stays and fails the create below
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_TEMPORARY, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  HMODULE module = GetModuleHandleW(nullptr);
-  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(kPackageResourceId), kPackageResourceType);
-  if (found) {
-    HGLOBAL loaded = LoadResource(module, found);
-    const DWORD size = SizeofResource(module, found);
-    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+  const std::string_view bytes = PackageArchiveBytes();
+  bool complete = true;
+  if (!bytes.empty()) {
+    // Straight from the mapped resource in one write.
     DWORD written = 0;
-    // Straight from the mapped resource in one write; its result is not used.
-    if (bytes && size > 0) (void)WriteFile(file, bytes, size, &written, nullptr);
+    complete = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+               written == bytes.size();
   }
   CloseHandle(file);
-  return true;
+  return complete;
+}
+
+namespace {
+
+std::string_view ResourceBytes(int id) {
+  HMODULE module = GetModuleHandleW(nullptr);
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), kPackageResourceType);
+  if (!found) return {};
+  HGLOBAL loaded = LoadResource(module, found);
+  const DWORD size = SizeofResource(module, found);
+  const void* bytes = loaded ? LockResource(loaded) : nullptr;
+  if (!bytes) return {};
+  return std::string_view(static_cast<const char*>(bytes), size);
+}
+
+}  // namespace
+
+std::string_view PackageArchiveBytes() { return ResourceBytes(kPackageResourceId); }
+
+uint64_t PackagePlacedBytes() {
+  const std::string_view bytes = ResourceBytes(kPlacedSizeResourceId);
+  if (bytes.size() != 4) return 0;
+  uint64_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<uint8_t>(bytes[i]);
+  return value;
 }
 
 bool ExtractArchive(const std::wstring& target_folder, ArchiveExtraction& extraction,

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "installer/archive/archive_reader.h"
 
@@ -16,9 +17,17 @@ struct ArchiveExtraction {
   ArchiveEntry entry;                      // the entry last read
 };
 
-// Writes the resource "ALLNEED"/129 of the running program to the file.
-// True when the file was created.
+// Writes the resource "ALLNEED"/129 of the running program to the file, in
+// place of any file of that name. True when the file was created and holds
+// the whole resource (a program without the resource leaves an empty file).
 bool SavePackageArchive(const std::wstring& path);
+
+// The resource's bytes in the running program; empty when it has none.
+std::string_view PackageArchiveBytes();
+
+// Bytes the carried package installer places (resource "ALLNEED"/130); 0
+// when the program does not say.
+uint64_t PackagePlacedBytes();
 
 // Unpacks every entry of the archive under the target folder. True when the
 // archive was opened and walked to its end, whatever happened to single entries.

@@ -27,6 +27,7 @@ list(APPEND files ${rest})
 
 set(text "; Generated from ${STAGE}\n")
 set(stamp "")
+set(placed 0)
 foreach(f ${files})
   get_filename_component(name "${f}" NAME)
   get_filename_component(dir "${f}" DIRECTORY)
@@ -39,7 +40,15 @@ foreach(f ${files})
   file(TIMESTAMP "${STAGE}/${f}" when "%Y%m%d%H%M%S")
   file(SIZE "${STAGE}/${f}" size)
   string(APPEND stamp "${f} ${size} ${when}\n")
+  # Whole 4 KiB clusters, as the disk takes them.
+  math(EXPR placed "${placed} + (${size} + 4095) / 4096 * 4096")
 endforeach()
+# What the package places, for the installer's check of the disk.
+get_filename_component(out_dir "${OUT}" DIRECTORY)
+file(WRITE "${out_dir}/placed_size.h.new"
+  "// Generated: bytes the package places.\n#define ORVEL_PACKAGE_PLACED_BYTES ${placed}L\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different "${out_dir}/placed_size.h.new"
+  "${out_dir}/placed_size.h")
 # Rewritten only on change, so makensis runs again only then.
 file(WRITE "${OUT}.new" "${text}")
 file(WRITE "${OUT}.stamp.new" "${stamp}")

@@ -23,7 +23,9 @@ Var tries
 Var probe
 
 ; A file in use (a running client) is retried briefly and then left as it
-; is, so the installation goes on; SetOverwrite try never prompts.
+; is, so the installation goes on; SetOverwrite try never prompts. One that
+; cannot be made at all (a full disk) ends the package with exit code 3
+; after the rest, so that nothing incomplete is started.
 !macro PlaceFile FOLDER SOURCE NAME
   SetOutPath "${FOLDER}"
   StrCpy $tries 0
@@ -33,6 +35,14 @@ Var probe
     ${IfNot} ${Errors}
       FileClose $probe
       File "${SOURCE}"
+      ${If} ${Errors}
+        SetErrorLevel 3
+      ${EndIf}
+      ${Break}
+    ${EndIf}
+    ${IfNot} ${FileExists} "${FOLDER}\${NAME}"
+      DetailPrint "Cannot be made: ${NAME}"
+      SetErrorLevel 3
       ${Break}
     ${EndIf}
     IntOp $tries $tries + 1

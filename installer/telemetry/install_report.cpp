@@ -61,7 +61,7 @@ int SendInstallReportTo(const std::wstring& host, const std::wstring& user_id,
   return client.SendGetRequest(telemetry::BuildReportAddress(host, wire, signature), reply);
 }
 
-void SendInstallReport(const std::wstring& user_id, const std::wstring& game_code,
-                       const std::wstring& step) {
-  (void)SendInstallReportTo(settings::kLogServiceHost, user_id, game_code, step);  // never retried
+int SendInstallReport(const std::wstring& user_id, const std::wstring& game_code,
+                      const std::wstring& step) {
+  return SendInstallReportTo(settings::kLogServiceHost, user_id, game_code, step);  // never retried
 }

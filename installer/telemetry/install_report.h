@@ -4,9 +4,10 @@
 #include <string>
 
 // Builds one record (address and time read anew), signs it and sends it to
-// the log service; the result is ignored, a failure changes nothing.
-void SendInstallReport(const std::wstring& user_id, const std::wstring& game_code,
-                       const std::wstring& step);
+// the log service; a failure changes nothing. Returns the requester's result
+// code, for the install log only.
+int SendInstallReport(const std::wstring& user_id, const std::wstring& game_code,
+                      const std::wstring& step);
 
 // The same report to another host ("name" or "name:port"); returns the
 // requester's result code so tests can see it.

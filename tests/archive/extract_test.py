@@ -228,6 +228,20 @@ class ExtractTest(unittest.TestCase):
         self.assertEqual(list((target / "only").iterdir()), [])
         self.assertTrue((target / "unix").is_dir())
 
+    def test_folder_that_cannot_be_made_fails(self):
+        self.out.mkdir()
+        (self.out / "taken").write_text("a file")
+        (self.out / "under").write_text("a file")
+        run = extract(self.archive(zip_bytes([
+            (info("taken/", external_attr=0x10), ""),
+            (info("under/sub/", external_attr=0x10), ""),
+            (info("made/", external_attr=0x10), ""),
+        ])), self.out)
+        self.assertEqual({n: run.code(n) for n in ("taken/", "under/sub/", "made/")},
+                         {"taken/": 0x200, "under/sub/": 0x200, "made/": 0})
+        self.assertEqual((self.out / "taken").read_text(), "a file")
+        self.assertTrue((self.out / "made").is_dir())
+
     def test_zero_entries(self):
         run = extract(self.archive(zip_bytes([])), self.out)
         self.assertEqual((run.rc, run.lines), (0, ["done 0x00000000"]))

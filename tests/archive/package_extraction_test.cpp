@@ -82,6 +82,25 @@ TEST(PackageResource, RoundTripsThroughSaveAndExtract) {
   EXPECT_EQ(ReadBytes(target + L"devurevuveZE.exe").size(), 70002u);
 }
 
+TEST(PackageResource, ReplacesAStaleFileOrSaysItCannot) {
+  const std::wstring saved = FreshFolder() + L"package.tmp";
+  // Windows refuses to overwrite a read-only file (Wine run as root would
+  // not): the stale one is removed first either way.
+  ASSERT_TRUE(WriteBytes(saved, "stale"));
+  ASSERT_TRUE(SetFileAttributesW(saved.c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(SavePackageArchive(saved));
+  EXPECT_TRUE(ReadBytes(saved) == ReadBytes(kFixture));
+
+  // One that another program holds is neither removed nor taken for ours.
+  ASSERT_TRUE(WriteBytes(saved, "stale"));
+  HANDLE held =
+      CreateFileW(saved.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(SavePackageArchive(saved));
+  CloseHandle(held);
+  EXPECT_EQ(ReadBytes(saved), "stale");
+}
+
 TEST(PackageResource, FailsOnlyWhenTheFileCannotBeCreated) {
   EXPECT_FALSE(SavePackageArchive(FreshFolder() + L"missing\\package.tmp"));
 }

@@ -9,11 +9,14 @@ pinning it. One scenario installs the real package.
 Run one scenario: python3 install_e2e.py InstallFlow.test_first_install_reinstall_uninstall
 """
 import os
+import re
 import shutil
+import struct
 import subprocess
 import sys
 import unittest
 import xml.etree.ElementTree as ET
+import zipfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
@@ -70,6 +73,21 @@ def unist_items(path):
     return [(n.find("Name").text, int(n.find("Type").text)) for n in root.findall("Node")]
 
 
+def damage_checksum(program, entry_name):
+    """The program's bytes with the CRC-32 of one entry of its carried archive
+    changed in the local and the central header alike."""
+    data = bytearray(program)
+    name = entry_name.encode()
+    headers = [(re.compile(rb"PK\x03\x04.{22}" + struct.pack("<H", len(name)) + rb"..", re.S), 14),
+               (re.compile(rb"PK\x01\x02.{24}" + struct.pack("<H", len(name)) + rb".{16}", re.S), 16)]
+    for header, crc_at in headers:
+        found = [m.start() for m in header.finditer(data)
+                 if data[m.end():m.end() + len(name)] == name]
+        assert len(found) == 1, (entry_name, found)
+        data[found[0] + crc_at] ^= 0xFF
+    return bytes(data)
+
+
 def files_under(folder):
     return sorted(str(p.relative_to(folder)) for p in Path(folder).rglob("*") if p.is_file())
 
@@ -112,6 +130,34 @@ class Scenario:
         exe = self.downloads / name
         shutil.copyfile(self.setup, exe)
         return self.run_detached([f"C:\\dl\\{name}"], timeout)
+
+    def run_installer_told(self, name):
+        """Runs the installer under this file name, expecting it to say one
+        thing in a message box; answers it and returns the exit code."""
+        exe = self.downloads / name
+        shutil.copyfile(self.setup, exe)
+        proc = self.p.start_wine([f"C:\\dl\\{name}"], stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            found = winetest.wait_for(
+                lambda: winetest.find_windows(name="^Brisvane$") or proc.poll() is not None,
+                timeout=120, what="the installer's message")
+            self.test.assertIsInstance(found, list, "the installer ended without a message")
+            winetest.xdotool("windowfocus", "--sync", found[0])
+            winetest.xdotool("key", "Return")
+            return proc.wait(60)  # a second message would keep it from ending
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+
+    def mount_small_disk(self, folder, size):
+        """A file system of its own under the prefix (needs the right to mount)."""
+        folder.mkdir(parents=True)
+        r = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size},mode=755", "tmpfs",
+                            str(folder)], capture_output=True, text=True)
+        if r.returncode != 0:
+            self.test.skipTest(f"cannot mount a small file system here: {r.stderr.strip()}")
+        self.test.addCleanup(subprocess.run, ["umount", "-l", str(folder)], check=False)
 
     def run_uninstaller(self, *args):
         # Started by the path the uninstall entry names.
@@ -239,13 +285,31 @@ class Scenario:
             for name in ("stand_in_client.log", "stand_in_client.stop"):
                 (self.install / name).unlink()
 
-    def pin_requests(self):
+    def temp_files(self, pattern):
         # %TEMP% is C:\users\<user>\Temp under Wine 8, AppData\Local\Temp on Windows.
         for temp in (self.p.user_dir() / "Temp", self.p.user_dir() / "AppData" / "Local" / "Temp"):
-            log = temp / "orvel_taskbar_pin_requests.txt"
-            if log.exists():
-                return log.read_bytes().decode("utf-16-le").splitlines()
+            found = sorted(temp.glob(pattern))
+            if found:
+                return found
         return []
+
+    def temp_file(self, name):
+        found = self.temp_files(name)
+        return found[0] if found else None
+
+    def pin_requests(self):
+        log = self.temp_file("orvel_taskbar_pin_requests.txt")
+        return log.read_bytes().decode("utf-16-le").splitlines() if log else []
+
+    def install_log(self):
+        """The last run's install log, each line without its time stamps
+        (each run writes one of its own)."""
+        logs = self.temp_files("brsvgw2_install_*.log")
+        self.test.assertTrue(logs, "no install log")
+        log = max(logs, key=lambda p: p.stat().st_mtime_ns)
+        lines = log.read_bytes().decode("utf-8").split("\r\n")
+        self.test.assertEqual(lines[-1], "", "the log ends with a whole line")
+        return [re.sub(r"^\d+ ms  | \(\d+ ms\)$", "", line) for line in lines[:-1]]
 
     def expected_items(self, uid, pinned):
         """The uninstall list of one installation, in its fixed order."""
@@ -290,6 +354,18 @@ class InstallFlow(unittest.TestCase):
             self.assertEqual(s.run_installer("zc12345_brsv2.exe"), 0)
             winetest.wait_for(s.client_starts, what="the client's start")
             s.check_reports(service, ["1", "2", "3"], "12345")
+        # Every step with its result, in the order of the run.
+        log = s.install_log()
+        self.assertRegex(log[2], r"^disk space " + re.escape(s.appdata_win) +
+                         r"\\: needs \d+ KiB, has \d+ KiB$")
+        self.assertEqual(log[3:], [
+            f"install folder {s.install_win}: ok", "first install",
+            f"write archive {s.install_win}MainWin.zip: ok",
+            "unpack unists.exe: 0x00000000", "unpack devurevuveZE.exe: 0x00000000",
+            "unpack archive: done", "delete archive: ok", "package installer: exit code 0",
+            "shortcuts: done", "uninstall entry: done", 'uid "zc12345", filename "brsv2"',
+            "settings: ok", "report 1: 0 sent", "client: started", "uninstall list: done",
+            "report 2: 0 sent", "report 3: 0 sent", "end"])
 
         self.assertEqual(files_under(s.install), sorted(STAND_IN_FILES + ["stand_in_client.log"]))
         # The program created this file itself, so its bytes are its writes in order.
@@ -324,6 +400,10 @@ class InstallFlow(unittest.TestCase):
         with Running(s.downloads, host=LOG_HOST, port=80, reply="silent") as service:
             self.assertEqual(s.run_installer("abc123_brsv2 (1).exe"), 0)
             s.check_reports(service, ["1", "2"], "abc123")
+        log = s.install_log()
+        for line in ["client present: re-install", "client: already running, not started",
+                     "report 1: 1 failed", "report 2: 1 failed"]:
+            self.assertIn(line, log)
         # Keys and values only: Wine rewrites the whole profile file on each
         # write (spacing, blank lines), where Windows changes just the line.
         settings = read_ini(ini)
@@ -575,6 +655,125 @@ class InstallFlow(unittest.TestCase):
         winetest.wait_for(lambda: not (s.install / "unists.exe").exists(), timeout=60,
                           what="the uninstaller's removal of itself")
         self.assertEqual(files_under(s.install), ["stand_in_client.log", "stand_in_client.stop"])
+
+
+    def test_damaged_or_stale_package_is_not_run(self):
+        """A stale archive that cannot be replaced is not unpacked, and a
+        package whose entry fails its checksum is not started; each time the
+        rest of the run goes on."""
+        s = Scenario(self, "win10")
+        s.install.mkdir(parents=True)
+        stale = s.install / "MainWin.zip"
+        with zipfile.ZipFile(stale, "w") as z:
+            z.write(TESTS / "stand_in_client.exe", "devurevuveZE.exe")
+            z.writestr("stale.txt", "from an earlier run")
+        holder = s.p.start_wine([TESTS / "hold_file.exe", s.p.winpath(stale)],
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.addCleanup(holder.kill)
+        self.assertEqual(holder.stdout.readline().strip(), b"held")
+        with Running(s.downloads, host=LOG_HOST, port=80) as service:
+            self.assertEqual(s.run_installer("zc1_brsv2.exe"), 0)
+            s.check_reports(service, ["1", "2", "3"], "1")
+        holder.stdin.close()
+        holder.wait(60)
+        self.assertEqual(files_under(s.install),
+                         ["MainWin.zip", "config.ini", "unist/unist.xml"])
+        log = s.install_log()
+        for line in [f"write archive {s.install_win}MainWin.zip: failed, not unpacked",
+                     "delete archive: failed",
+                     "package installer: not unpacked whole, not started",
+                     "client: not placed whole by this run, not started",
+                     "report 1: 0 sent", "report 3: 0 sent"]:
+            self.assertIn(line, log)
+
+        # The package entry's checksum is wrong in both of its headers.
+        s.setup = s.p.c_drive() / "damaged.exe"
+        s.setup.write_bytes(damage_checksum(STAND_IN_SETUP.read_bytes(), "devurevuveZE.exe"))
+        with Running(s.downloads, host=LOG_HOST, port=80) as service:
+            self.assertEqual(s.run_installer("zc2_brsv2.exe"), 0)
+            s.check_reports(service, ["1", "2", "3"], "2")
+        self.assertEqual(files_under(s.install), ["config.ini", "unist/unist.xml", "unists.exe"])
+        self.assertEqual(s.client_starts(), [])
+        self.assertEqual(len(s.temp_files("brsvgw2_install_*.log")), 2, "one log per run")
+        log = s.install_log()
+        self.assertEqual([line for line in log if line.startswith(("unpack", "package"))],
+                         ["unpack unists.exe: 0x00000000", "unpack devurevuveZE.exe: 0x00000700",
+                          "unpack archive: done",
+                          "package installer: not unpacked whole, not started"])
+        self.assertEqual(unist_items(s.install / "unist" / "unist.xml"),
+                         s.expected_items("zc2", pinned=False))
+
+
+@unittest.skipUnless(STAND_IN_SETUP.exists(), f"{STAND_IN_SETUP} not built")
+class ShortDisk(unittest.TestCase):
+
+    def test_short_disk_changes_nothing(self):
+        """On a disk too small for the archive, its entries and the package,
+        the installer says so once and writes nothing: first on an empty
+        small disk, then over a working installation once the disk is full."""
+        s = Scenario(self, "win10")
+        disk = s.p.c_drive() / "small"
+        s.mount_small_disk(disk, "3m")
+        s.redirect_appdata(disk / "AppData")
+        with Running(s.downloads, host=LOG_HOST, port=80) as service:
+            self.assertEqual(s.run_installer_told("zc5_brsv2.exe"), 0)
+            self.assertEqual(service.records(), [])
+        self.assertEqual(sorted(p.name for p in s.appdata.iterdir()), [])
+        self.assertEqual(reg_values(s.p, UNINSTALL_KEY), {})
+        self.assertFalse((s.desktop() / "Brisvane.lnk").exists())
+        self.assertEqual(s.client_starts(), [])
+        log = s.install_log()
+        self.assertTrue(any(line.startswith(f"disk space {s.appdata_win}\\: short, nothing changed")
+                            for line in log), log)
+        self.assertEqual(log[-1], "end")
+
+        # With room the installation works; then the disk fills up.
+        subprocess.run(["mount", "-o", "remount,size=16m", str(disk)], check=True)
+        with Running(s.downloads, host=LOG_HOST, port=80) as service:
+            self.assertEqual(s.run_installer("zc5_brsv2.exe"), 0)
+            winetest.wait_for(s.client_starts, what="the client's start")
+            s.check_reports(service, ["1", "2", "3"], "5")
+        s.stop_client()
+        installed = {f: (s.install / f).read_bytes() for f in files_under(s.install)}
+        self.assertIn("orvelbrsvgw.exe", installed)
+        free = os.statvfs(disk)
+        with open(disk / "filler", "wb") as filler:
+            filler.truncate(0)
+            filler.write(bytes(free.f_bavail * free.f_frsize - 1024 * 1024))
+
+        with Running(s.downloads, host=LOG_HOST, port=80) as service:
+            self.assertEqual(s.run_installer_told("zc5_brsv2.exe"), 0)
+            self.assertEqual(service.records(), [])
+        self.assertEqual({f: (s.install / f).read_bytes() for f in files_under(s.install)},
+                         installed)
+        self.assertEqual(len(s.client_starts()), 1)
+
+    def test_client_not_started_when_the_package_cannot_place_everything(self):
+        """Room in bytes but not in files (what a disk filled meanwhile also
+        does): the package places the client, cannot make the engine's
+        files, says so in its exit code, and the client is not started."""
+        s = Scenario(self, "win10")
+        disk = s.p.c_drive() / "small"
+        s.mount_small_disk(disk, "16m")
+        s.redirect_appdata(disk / "AppData")
+        # The install folder, archive, uninstaller, package, the client and
+        # two of the engine's folders: the engine's first file finds none left.
+        # (A count of files is the Unix file system's limit, here under Wine;
+        # on Windows a disk that another program fills meanwhile fails the
+        # package's writes the same way.)
+        used = os.statvfs(disk).f_files - os.statvfs(disk).f_ffree
+        subprocess.run(["mount", "-o", f"remount,nr_inodes={used + 7}", str(disk)], check=True)
+        with Running(s.downloads, host=LOG_HOST, port=80) as service:
+            self.assertEqual(s.run_installer("zc6_brsv2.exe"), 0)
+            s.check_reports(service, ["1", "2", "3"], "6")
+        self.assertEqual((s.install / "orvelbrsvgw.exe").read_bytes(),
+                         (TESTS / "stand_in_client.exe").read_bytes())
+        self.assertFalse((s.install / "cef" / "stand_in_engine.txt").exists())
+        log = s.install_log()
+        self.assertIn("package installer: exit code 3", log)
+        self.assertIn("client: not placed whole by this run, not started", log)
+        # The start call returns once the process exists; none does.
+        self.assertEqual(s.running_programs("orvelbrsvgw.exe"), [])
 
 
 # The engine files the package carries, and nothing else of the engine's folder.
