@@ -20,8 +20,9 @@ struct Attribute {
 };
 using AttributeList = std::vector<Attribute>;
 
-// Class name -> attribute list text (name="value" pairs separated by blanks).
-using ClassTable = std::map<std::wstring, std::wstring>;
+// Class name -> its attributes. Kept as pairs: a value may hold any
+// character, quotes included.
+using ClassTable = std::map<std::wstring, AttributeList>;
 using ColorTable = std::map<std::wstring, uint32_t>;
 
 struct FontDefinition {
