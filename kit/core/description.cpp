@@ -1,5 +1,6 @@
 #include "kit/core/description.h"
 
+#include <algorithm>
 #include <pugixml.hpp>
 
 #include "kit/core/utf8.h"
@@ -26,7 +27,7 @@ void AddDefinition(const pugi::xml_node& node, Definitions* defs) {
       else if (n == "name")
         font.name = v;
       else if (n == "size")
-        font.size = ParseInt(v);
+        font.size = std::clamp(ParseInt(v), -kMaxFontSize, kMaxFontSize);
       else if (n == "bold")
         font.bold = ParseBool(v);
       else if (n == "underline")

@@ -25,6 +25,10 @@ using AttributeList = std::vector<Attribute>;
 using ClassTable = std::map<std::wstring, AttributeList>;
 using ColorTable = std::map<std::wstring, uint32_t>;
 
+// Font sizes are cut to this many pixels either way, so the platform's font
+// height (the negated size) always exists.
+constexpr int kMaxFontSize = 16384;
+
 struct FontDefinition {
   std::wstring id;  // its position number when the file gives none
   std::wstring name;

@@ -222,8 +222,8 @@ void Window::SetInitSize(int cx, int cy) {
   init_size_ = {cx, cy};
   if (!hwnd_ || cx <= 0 || cy <= 0) return;
   UiRect inset = ShadowInset();
-  cx += inset.left + inset.right;
-  cy += inset.top + inset.bottom;
+  cx = SaturatingAdd(SaturatingAdd(cx, inset.left), inset.right);
+  cy = SaturatingAdd(SaturatingAdd(cy, inset.top), inset.bottom);
   if (!in_create_ && (IsZoomed(hwnd_) || IsIconic(hwnd_))) {
     WINDOWPLACEMENT wp = {sizeof(wp)};
     GetWindowPlacement(hwnd_, &wp);
@@ -285,8 +285,9 @@ void Window::Relayout() {
   RECT rc;
   GetClientRect(hwnd_, &rc);
   UiRect inset = ShadowInset();
-  root_->SetPos(UiRect(rc.left + inset.left, rc.top + inset.top, rc.right - inset.right,
-                       rc.bottom - inset.bottom));
+  root_->SetPos(UiRect(SaturatingAdd(rc.left, inset.left), SaturatingAdd(rc.top, inset.top),
+                       SaturatingSub(rc.right, inset.right),
+                       SaturatingSub(rc.bottom, inset.bottom)));
 }
 
 void Window::AttachRoot(Box* root) {

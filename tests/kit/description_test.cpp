@@ -131,6 +131,20 @@ TEST(GlobalFile, ClassValueRulesFontsAndColours) {
   EXPECT_EQ(ResolveFontFace(L"arial", true), L"arial");
 }
 
+TEST(GlobalFile, FontSizesKeepTheirNegationInRange) {
+  Definitions g;
+  ASSERT_EQ(
+      ParseGlobalDefinitions("<Global><Font size=\"-2147483648\"/><Font size=\"99999999999\"/>"
+                             "<Font size=\"-12\"/><Font size=\"14\"/></Global>",
+                             &g),
+      DescriptionError::kNone);
+  ASSERT_EQ(g.fonts.size(), 4u);
+  EXPECT_EQ(g.fonts[0].size, -kMaxFontSize);
+  EXPECT_EQ(g.fonts[1].size, kMaxFontSize);
+  EXPECT_EQ(g.fonts[2].size, -12);
+  EXPECT_EQ(g.fonts[3].size, 14);
+}
+
 TEST(ShippedFiles, GlobalDefinitions) {
   Definitions g;
   ASSERT_EQ(ParseGlobalDefinitions(ReadFile(kTheme + "global.xml"), &g), DescriptionError::kNone);
