@@ -686,4 +686,50 @@ TEST(KitLoop, TasksRunOnTheUiLoopAndInsideModalLoops) {
   EXPECT_FALSE(base::ThreadManager::PostTask(0, [] {}));  // unregistered
 }
 
+// A task that opens a message box: tasks run inside its loop keep posting
+// order, so the rest of its own batch runs before anything posted later.
+class OrderThread : public base::FrameworkThread {
+ public:
+  OrderThread() : FrameworkThread("KitOrderThread") {}
+  std::vector<std::string> events;
+
+ protected:
+  void Init() override {
+    EXPECT_TRUE(base::ThreadManager::RegisterThread(0));
+    base::ThreadManager::PostTask(0, [this] {
+      events.push_back("A");
+      base::ThreadManager::PostTask(0, [this] {
+        events.push_back("D");
+        CloseBoxSoon();
+      });
+      MessageBoxW(nullptr, L"waiting", L"kit order", MB_OK);
+      events.push_back("A end");
+      PostQuitMessage(0);
+    });
+    base::ThreadManager::PostTask(0, [this] { events.push_back("B"); });
+    base::ThreadManager::PostTask(0, [this] { events.push_back("C"); });
+  }
+  void Cleanup() override {
+    SetThreadWasQuitProperly(true);
+    base::ThreadManager::UnregisterThread();
+  }
+
+ private:
+  void CloseBoxSoon() {
+    HWND box = FindWindowW(L"#32770", L"kit order");
+    if (box) {
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+    } else {
+      base::ThreadManager::PostDelayedTask(
+          0, [this] { CloseBoxSoon(); }, 20);
+    }
+  }
+};
+
+TEST(KitLoop, TasksKeepPostingOrderAroundAModalLoop) {
+  OrderThread t;
+  EXPECT_EQ(t.RunOnCurrentThreadWithLoop(base::MessageLoopType::kUI), 0);
+  EXPECT_EQ(t.events, (std::vector<std::string>{"A", "B", "C", "D", "A end"}));
+}
+
 }  // namespace
