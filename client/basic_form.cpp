@@ -96,12 +96,16 @@ void BasicForm::OpenGameWindow(const std::wstring& address) {
   if (playing_) return;
   auto* game = new CefGameForm(address);
   game->SetOwnerHandle(hwnd_);
+  // A message box inside the creation leaves this window to the player, who
+  // may close it meanwhile.
+  base::WeakFlag alive = GetWeakFlag();
   if (!game->Create(nullptr, L"Game_client", WS_VISIBLE | WS_MAXIMIZE | WS_OVERLAPPEDWINDOW, 0,
                     comp::CefManager::GetInstance()->IsOffScreenRendering())) {
     // Keep the player where they were rather than hiding every window.
     delete game;
     return;
   }
+  if (alive.expired()) return;
   game_ = client::WeakWindow<CefGameForm>(game);
   playing_ = true;
   if (CefForm* login = login_.get()) login->ShowWindow(false, false);

@@ -75,9 +75,15 @@ class UIMessageLoopImpl : public MessageLoopProxy {
       std::lock_guard<std::mutex> lock(mutex_);
       wake_pending_ = false;
     }
-    std::vector<TaskQueue::Task> due;
-    Queue().TakeDue(TaskQueue::Clock::now(), &due);
-    for (TaskQueue::Task& task : due) task();
+    // One task at a time from the queue: when a task runs a modal loop (a
+    // message box), a run inside it goes on with this batch in posting order.
+    // At most the tasks due now, so a task that posts itself cannot starve
+    // the window messages.
+    const TaskQueue::Clock::time_point now = TaskQueue::Clock::now();
+    TaskQueue::Task task;
+    for (size_t left = Queue().CountDue(now); left > 0 && Queue().TakeNextDue(now, &task); --left) {
+      task();
+    }
     int64_t next = Queue().MillisecondsUntilNext(TaskQueue::Clock::now());
     HWND hwnd = hwnd_;
     if (!hwnd) return;

@@ -3,10 +3,11 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
-#include <queue>
 #include <vector>
 
 namespace base {
@@ -23,6 +24,11 @@ class TaskQueue {
   // Moves every task that is due at `now` into `out`, oldest first (immediate
   // tasks in posting order, then delayed ones by due time, ties by order).
   void TakeDue(Clock::time_point now, std::vector<Task>* out);
+  // The oldest task due at `now` (in the order above); false when none is.
+  // A loop that takes one task at a time keeps posting order even when a
+  // task runs a nested loop that drains the queue meanwhile.
+  bool TakeNextDue(Clock::time_point now, Task* out);
+  size_t CountDue(Clock::time_point now) const;
 
   // Milliseconds until the earliest delayed task, 0 when something is due,
   // -1 when nothing waits.
@@ -41,8 +47,8 @@ class TaskQueue {
   };
 
   mutable std::mutex mutex_;
-  std::vector<Task> immediate_;
-  std::priority_queue<Delayed, std::vector<Delayed>, std::greater<Delayed>> delayed_;
+  std::deque<Task> immediate_;
+  std::vector<Delayed> delayed_;  // a heap, earliest first
   uint64_t next_order_ = 0;
 };
 

@@ -30,6 +30,8 @@ void ShadowWindow::Follow(HWND target) {
                SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
 }
 
+HWND ShadowWindow::GetMessageOwner() const { return IsWindowVisible(target_) ? target_ : nullptr; }
+
 LRESULT ShadowWindow::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
   if (msg == kMsgRefollow) {
     refollow_pending_ = false;

@@ -7,6 +7,7 @@ namespace comp {
 
 class ShadowWindow : public ui::WindowImplBase {
  public:
+  explicit ShadowWindow(HWND target) : target_(target) {}
   std::wstring GetWindowClassName() const override { return L"ShadowWindow"; }
   std::wstring GetSkinFolder() override { return L"shadow"; }
   std::wstring GetSkinFile() override { return L"shadow.xml"; }
@@ -17,6 +18,8 @@ class ShadowWindow : public ui::WindowImplBase {
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) override;
+  // Its window, while that is shown: the companion never shows without it.
+  HWND GetMessageOwner() const override;
 
  private:
   HWND target_ = nullptr;

@@ -22,20 +22,25 @@ ShadowWndBase::~ShadowWndBase() {
 HWND ShadowWndBase::Create(HWND parent, const wchar_t* name, DWORD style, DWORD ex_style,
                            bool layered, const ui::UiRect& rc) {
   (void)layered;  // never layered: child windows (the browser) must show
-  HWND hwnd = WindowImplBase::Create(parent, name, style, ex_style, false, rc);
-  if (!hwnd) return nullptr;
-  auto* shadow = new ShadowWindow();
+  return WindowImplBase::Create(parent, name, style, ex_style, false, rc);
+}
+
+void ShadowWndBase::OnCreated() {
+  auto* shadow = new ShadowWindow(hwnd_);
   // Owned by nobody: an owned window always lies above its owner, and the
   // system restacks owned windows with their owner.
   HWND created = shadow->Create(nullptr, L"", WS_POPUP | WS_DISABLED,
                                 WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE, true);
   if (!created) {
     delete shadow;  // its description is missing; the kit has reported it
-    return hwnd;
+    return;
+  }
+  if (!hwnd_) {
+    DestroyWindow(created);  // this window was closed while the companion was made
+    return;
   }
   shadow_ = shadow;
   PlaceShadow();
-  return hwnd;
 }
 
 HWND ShadowWndBase::GetShadowHWND() const { return shadow_ ? shadow_->GetHWND() : nullptr; }

@@ -23,6 +23,7 @@ class ShadowWndBase : public ui::WindowImplBase {
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) override;
+  void OnCreated() override;
 
  private:
   void PlaceShadow();

@@ -1,5 +1,6 @@
 #include "kit/core/description.h"
 
+#include <algorithm>
 #include <pugixml.hpp>
 
 #include "kit/core/utf8.h"
@@ -14,10 +15,6 @@ bool IsDefinition(const std::string& name) {
   return name == "Class" || name == "Font" || name == "TextColor" || name == "Image";
 }
 
-std::wstring QuoteAttribute(const std::wstring& name, const std::wstring& value) {
-  return name + L"=\"" + value + L"\"";
-}
-
 void AddDefinition(const pugi::xml_node& node, Definitions* defs) {
   const std::string kind = node.name();
   if (kind == "Font") {
@@ -30,7 +27,7 @@ void AddDefinition(const pugi::xml_node& node, Definitions* defs) {
       else if (n == "name")
         font.name = v;
       else if (n == "size")
-        font.size = ParseInt(v);
+        font.size = std::clamp(ParseInt(v), -kMaxFontSize, kMaxFontSize);
       else if (n == "bold")
         font.bold = ParseBool(v);
       else if (n == "underline")
@@ -48,25 +45,21 @@ void AddDefinition(const pugi::xml_node& node, Definitions* defs) {
     if (!name.empty()) defs->colors[name] = ParseColorValue(value);
   } else if (kind == "Class") {
     std::wstring name;
-    std::wstring list;
+    AttributeList list;
     for (const pugi::xml_attribute& a : node.attributes()) {
       const std::string n = a.name();
-      const std::wstring v = Wide(a.value());
-      std::wstring item;
+      std::wstring v = Wide(a.value());
       if (n == "name") {
-        name = v;
-        continue;
+        name = std::move(v);
       } else if (n == "value") {
-        item = v;  // a ready attribute list
+        for (Attribute& item : ParseAttributeList(v)) list.push_back(std::move(item));
       } else if (n == "_value") {
-        item = QuoteAttribute(L"value", v);
+        list.push_back({L"value", std::move(v)});
       } else {
-        item = QuoteAttribute(Wide(a.name()), v);
+        list.push_back({Wide(a.name()), std::move(v)});
       }
-      if (!list.empty()) list += L" ";
-      list += item;
     }
-    if (!name.empty()) defs->classes[name] = list;
+    if (!name.empty()) defs->classes[name] = std::move(list);
   }
   // "Image" definitions carry nothing the kit keeps.
 }
@@ -172,7 +165,7 @@ AttributeList ExpandClasses(const AttributeList& attributes, const ClassTable& g
       std::wstring name = a.value.substr(i, blank - i);
       i = blank + 1;
       if (name.empty()) continue;
-      const std::wstring* list = nullptr;
+      const AttributeList* list = nullptr;
       auto g = global_classes.find(name);
       if (g != global_classes.end()) {
         list = &g->second;
@@ -181,7 +174,7 @@ AttributeList ExpandClasses(const AttributeList& attributes, const ClassTable& g
         if (l != local_classes.end()) list = &l->second;
       }
       if (!list) continue;
-      for (Attribute& item : ParseAttributeList(*list)) out.push_back(std::move(item));
+      out.insert(out.end(), list->begin(), list->end());
     }
   }
   return out;

@@ -20,9 +20,14 @@ struct Attribute {
 };
 using AttributeList = std::vector<Attribute>;
 
-// Class name -> attribute list text (name="value" pairs separated by blanks).
-using ClassTable = std::map<std::wstring, std::wstring>;
+// Class name -> its attributes. Kept as pairs: a value may hold any
+// character, quotes included.
+using ClassTable = std::map<std::wstring, AttributeList>;
 using ColorTable = std::map<std::wstring, uint32_t>;
+
+// Font sizes are cut to this many pixels either way, so the platform's font
+// height (the negated size) always exists.
+constexpr int kMaxFontSize = 16384;
 
 struct FontDefinition {
   std::wstring id;  // its position number when the file gives none

@@ -59,4 +59,11 @@ ImageAttribute ParseImageString(const std::wstring& text) {
   return image;
 }
 
+UiRect DestinationRect(const UiRect& control, const ImageAttribute& image) {
+  if (!image.has_dest) return control;
+  const UiRect& d = image.dest;
+  return UiRect(SaturatingAdd(control.left, d.left), SaturatingAdd(control.top, d.top),
+                SaturatingAdd(control.left, d.right), SaturatingAdd(control.top, d.bottom));
+}
+
 }  // namespace ui

@@ -23,4 +23,8 @@ struct ImageAttribute {
 
 ImageAttribute ParseImageString(const std::wstring& text);
 
+// Where the picture goes in a control at `control`: its "dest" part moved by
+// the control's top-left corner, else the whole control. Saturates.
+UiRect DestinationRect(const UiRect& control, const ImageAttribute& image);
+
 }  // namespace ui

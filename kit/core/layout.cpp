@@ -11,7 +11,7 @@ namespace {
 using Wide = long long;
 
 int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
-int ToInt(Wide v) { return static_cast<int>(std::max<Wide>(INT_MIN, std::min<Wide>(v, INT_MAX))); }
+int ToInt(Wide v) { return SaturateToInt(v); }
 Wide Width(const UiRect& r) { return static_cast<Wide>(r.right) - r.left; }
 Wide Height(const UiRect& r) { return static_cast<Wide>(r.bottom) - r.top; }
 
@@ -109,6 +109,23 @@ std::vector<UiRect> ArrangeChildren(LayoutKind kind, const UiRect& box,
     rects[i] = horizontal ? UiRect(begin, cb, end, ce) : UiRect(cb, begin, ce, end);
   }
   return rects;
+}
+
+UiSize ChildrenExtent(LayoutKind kind, const std::vector<ExtentItem>& items) {
+  Wide main = 0, cross = 0;
+  for (const ExtentItem& it : items) {
+    const Wide w = std::max(0, it.size.cx) + static_cast<Wide>(it.margin.left) + it.margin.right;
+    const Wide h = std::max(0, it.size.cy) + static_cast<Wide>(it.margin.top) + it.margin.bottom;
+    if (kind == LayoutKind::kHorizontal) {
+      main += w, cross = std::max(cross, h);
+    } else if (kind == LayoutKind::kVertical) {
+      main += h, cross = std::max(cross, w);
+    } else {
+      main = std::max(main, w), cross = std::max(cross, h);
+    }
+  }
+  const bool vertical = kind == LayoutKind::kVertical;
+  return {ToInt(vertical ? cross : main), ToInt(vertical ? main : cross)};
 }
 
 UiSize NaturalSize(const AutoSizeInput& input) {

@@ -26,6 +26,14 @@ struct LayoutItem {
 std::vector<UiRect> ArrangeChildren(LayoutKind kind, const UiRect& box,
                                     const std::vector<LayoutItem>& items);
 
+// Extent of a box's visible children with their margins: summed along an
+// HBox or VBox, the largest across and in a Box; saturates at the int range.
+struct ExtentItem {
+  UiSize size;
+  UiRect margin;
+};
+UiSize ChildrenExtent(LayoutKind kind, const std::vector<ExtentItem>& items);
+
 // Natural size of a control with an "auto" length: the size of the picture's
 // source rectangle when it has one; else the picture file's size, enlarged to
 // the text's size where that is larger; without a picture the text's size.

@@ -23,40 +23,41 @@ std::wstring Utf8ToWide(const std::string& text) {
   std::wstring out;
   out.reserve(text.size());
   const size_t n = text.size();
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
   size_t i = 0;
   while (i < n) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    char32_t cp = 0;
-    char32_t min = 0;
+    const unsigned char c = byte(i);
     if (c < 0x80) {
       out.push_back(static_cast<wchar_t>(c));
       ++i;
       continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      extra = 1, cp = c & 0x1F, min = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2, cp = c & 0x0F, min = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3, cp = c & 0x07, min = 0x10000;
-    } else {
-      AppendWide(&out, kReplacement);
-      ++i;
-      continue;
+    }
+    int extra = 0;
+    char32_t cp = 0;
+    // The range of the second byte excludes overlong forms, surrogates and
+    // values past U+10FFFF, so a sequence fails at its first bad byte.
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1, cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2, cp = c & 0x0F;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3, cp = c & 0x07;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
     }
     size_t j = i + 1;
     int got = 0;
-    while (got < extra && j < n && (static_cast<unsigned char>(text[j]) & 0xC0) == 0x80) {
-      cp = (cp << 6) | (static_cast<unsigned char>(text[j]) & 0x3F);
+    while (got < extra && j < n && byte(j) >= lo && byte(j) <= hi) {
+      cp = (cp << 6) | (byte(j) & 0x3F);
       ++j, ++got;
+      lo = 0x80, hi = 0xBF;
     }
-    if (got < extra || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      AppendWide(&out, kReplacement);
-      i = got < extra ? j : i + 1 + extra;
-      if (got < extra && j == i) ++i;
-      continue;
-    }
-    AppendWide(&out, cp);
+    // One replacement per maximal invalid subsequence; the byte that broke
+    // it starts the next character.
+    AppendWide(&out, got == extra && extra > 0 ? cp : kReplacement);
     i = j;
   }
   return out;

@@ -128,23 +128,12 @@ UiSize Box::EstimateSize(UiSize available) {
   UiSize size = Control::EstimateSize(available);
   if (GetFixedWidth() != kLengthAuto && GetFixedHeight() != kLengthAuto) return size;
   // An auto-sized box takes the extent of its visible children.
-  int main = 0, cross = 0;
+  std::vector<ExtentItem> children;
   for (Control* c : items_) {
-    if (!c->IsOwnVisible()) continue;
-    UiSize s = c->EstimateSize(available);
-    UiRect m = c->GetMargin();
-    int w = std::max(0, s.cx) + m.left + m.right;
-    int h = std::max(0, s.cy) + m.top + m.bottom;
-    if (kind_ == LayoutKind::kHorizontal) {
-      main += w, cross = std::max(cross, h);
-    } else if (kind_ == LayoutKind::kVertical) {
-      main += h, cross = std::max(cross, w);
-    } else {
-      main = std::max(main, w), cross = std::max(cross, h);
-    }
+    if (c->IsOwnVisible()) children.push_back({c->EstimateSize(available), c->GetMargin()});
   }
-  int width = kind_ == LayoutKind::kVertical ? cross : main;
-  int height = kind_ == LayoutKind::kVertical ? main : cross;
+  const UiSize extent = ChildrenExtent(kind_, children);
+  const int width = extent.cx, height = extent.cy;
   if (GetFixedWidth() == kLengthAuto) size.cx = width;
   if (GetFixedHeight() == kLengthAuto) size.cy = height;
   return size;

@@ -42,8 +42,8 @@ UiSize Label::EstimateSize(UiSize available) {
   UiSize size = Control::EstimateSize(available);
   int max_width = GetFixedWidth() >= 0 ? GetFixedWidth() : 0;
   UiSize text = MeasureText(text_, font_id_, text_style_, max_width);
-  text.cx += text_padding_.left + text_padding_.right;
-  text.cy += text_padding_.top + text_padding_.bottom;
+  text.cx = SaturatingAdd(SaturatingAdd(text.cx, text_padding_.left), text_padding_.right);
+  text.cy = SaturatingAdd(SaturatingAdd(text.cy, text_padding_.top), text_padding_.bottom);
   // Pictures decide when they carry a source part; otherwise the larger wins.
   std::wstring image = AutoSizeImage();
   bool source_sized = !image.empty() && ParseImageString(image).has_source;
@@ -74,8 +74,10 @@ void Label::PaintText(Render& render) {
   if (text_.empty() || !window_) return;
   std::wstring color = IsEnabled() ? text_color_ : disabled_text_color_;
   if (color.empty()) color = IsEnabled() ? L"textdefaultcolor" : L"textdefaultdisablecolor";
-  UiRect rc(rect_.left + text_padding_.left, rect_.top + text_padding_.top,
-            rect_.right - text_padding_.right, rect_.bottom - text_padding_.bottom);
+  UiRect rc(SaturatingAdd(rect_.left, text_padding_.left),
+            SaturatingAdd(rect_.top, text_padding_.top),
+            SaturatingSub(rect_.right, text_padding_.right),
+            SaturatingSub(rect_.bottom, text_padding_.bottom));
   render.DrawText(rc, text_, font_id_, window_->GetColor(color), text_style_);
 }
 

@@ -70,11 +70,7 @@ bool Render::DrawImage(const UiRect& control_rc, const std::wstring& image, int 
   UiRect src = attr.has_source ? attr.source
                                : UiRect(0, 0, static_cast<int>(bmp->GetWidth()),
                                         static_cast<int>(bmp->GetHeight()));
-  UiRect dst = control_rc;
-  if (attr.has_dest) {
-    dst = UiRect(control_rc.left + attr.dest.left, control_rc.top + attr.dest.top,
-                 control_rc.left + attr.dest.right, control_rc.top + attr.dest.bottom);
-  }
+  const UiRect dst = DestinationRect(control_rc, attr);
   int opacity = attr.fade * std::clamp(alpha, 0, 255) / 255;
   if (opacity <= 0) return true;
   Gdiplus::ImageAttributes attrs;
@@ -102,10 +98,14 @@ bool Render::DrawImage(const UiRect& control_rc, const std::wstring& image, int 
     return true;
   }
   // Nine parts: corners unstretched, edges stretched along one axis.
-  const int sx[4] = {src.left, src.left + c.left, src.right - c.right, src.right};
-  const int sy[4] = {src.top, src.top + c.top, src.bottom - c.bottom, src.bottom};
-  const int dx[4] = {dst.left, dst.left + c.left, dst.right - c.right, dst.right};
-  const int dy[4] = {dst.top, dst.top + c.top, dst.bottom - c.bottom, dst.bottom};
+  const int sx[4] = {src.left, SaturatingAdd(src.left, c.left), SaturatingSub(src.right, c.right),
+                     src.right};
+  const int sy[4] = {src.top, SaturatingAdd(src.top, c.top), SaturatingSub(src.bottom, c.bottom),
+                     src.bottom};
+  const int dx[4] = {dst.left, SaturatingAdd(dst.left, c.left), SaturatingSub(dst.right, c.right),
+                     dst.right};
+  const int dy[4] = {dst.top, SaturatingAdd(dst.top, c.top), SaturatingSub(dst.bottom, c.bottom),
+                     dst.bottom};
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
       DrawPart(graphics_, bmp, UiRect(dx[col], dy[row], dx[col + 1], dy[row + 1]),

@@ -3,6 +3,14 @@
 
 namespace ui {
 
+// Description values may be any int: sums and differences of them are taken
+// in 64 bits and saturate at the int range instead of wrapping.
+constexpr int SaturateToInt(long long v) {
+  return v > 2147483647LL ? 2147483647 : v < -2147483648LL ? -2147483647 - 1 : static_cast<int>(v);
+}
+constexpr int SaturatingAdd(int a, int b) { return SaturateToInt(static_cast<long long>(a) + b); }
+constexpr int SaturatingSub(int a, int b) { return SaturateToInt(static_cast<long long>(a) - b); }
+
 struct UiPoint {
   int x = 0;
   int y = 0;
@@ -22,8 +30,8 @@ struct UiRect {
 
   UiRect() = default;
   UiRect(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
-  int GetWidth() const { return right - left; }
-  int GetHeight() const { return bottom - top; }
+  int GetWidth() const { return SaturatingSub(right, left); }
+  int GetHeight() const { return SaturatingSub(bottom, top); }
   bool IsEmpty() const { return right <= left || bottom <= top; }
   bool Contains(UiPoint p) const {
     return p.x >= left && p.x < right && p.y >= top && p.y < bottom;

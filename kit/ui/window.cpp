@@ -122,19 +122,23 @@ HWND Window::Create(HWND parent, const wchar_t* name, DWORD style, DWORD ex_styl
   if (hwnd_ || !RegisterWindowClass()) return nullptr;
   if (layered) ex_style |= WS_EX_LAYERED;
   std::wstring class_name = GetWindowClassName();
+  creating_ = true;
   in_create_ = true;
-  base::WeakFlag alive = GetWeakFlag();  // creation may end in self-deletion
   HWND hwnd = CreateWindowExW(ex_style, class_name.c_str(), name ? name : L"", style, rc.left,
                               rc.top, rc.GetWidth(), rc.GetHeight(), parent, nullptr,
                               GetModuleHandleW(nullptr), this);
-  if (alive.expired()) return nullptr;
   in_create_ = false;
-  if (!hwnd || !IsWindow(hwnd)) return nullptr;
-  // The kit draws its own frame: drop the system caption.
-  LONG_PTR s = GetWindowLongPtrW(hwnd, GWL_STYLE);
-  SetWindowLongPtrW(hwnd, GWL_STYLE, s & ~static_cast<LONG_PTR>(WS_CAPTION));
-  SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (hwnd && hwnd_ == hwnd) {
+    // The kit draws its own frame: drop the system caption.
+    LONG_PTR s = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    SetWindowLongPtrW(hwnd, GWL_STYLE, s & ~static_cast<LONG_PTR>(WS_CAPTION));
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    OnCreated();
+  }
+  creating_ = false;
+  // A message box inside creation lets the window be closed meanwhile.
+  if (!hwnd || hwnd_ != hwnd || !IsWindow(hwnd)) return nullptr;
   return hwnd;
 }
 
@@ -218,8 +222,8 @@ void Window::SetInitSize(int cx, int cy) {
   init_size_ = {cx, cy};
   if (!hwnd_ || cx <= 0 || cy <= 0) return;
   UiRect inset = ShadowInset();
-  cx += inset.left + inset.right;
-  cy += inset.top + inset.bottom;
+  cx = SaturatingAdd(SaturatingAdd(cx, inset.left), inset.right);
+  cy = SaturatingAdd(SaturatingAdd(cy, inset.top), inset.bottom);
   if (!in_create_ && (IsZoomed(hwnd_) || IsIconic(hwnd_))) {
     WINDOWPLACEMENT wp = {sizeof(wp)};
     GetWindowPlacement(hwnd_, &wp);
@@ -281,8 +285,9 @@ void Window::Relayout() {
   RECT rc;
   GetClientRect(hwnd_, &rc);
   UiRect inset = ShadowInset();
-  root_->SetPos(UiRect(rc.left + inset.left, rc.top + inset.top, rc.right - inset.right,
-                       rc.bottom - inset.bottom));
+  root_->SetPos(UiRect(SaturatingAdd(rc.left, inset.left), SaturatingAdd(rc.top, inset.top),
+                       SaturatingSub(rc.right, inset.right),
+                       SaturatingSub(rc.bottom, inset.bottom)));
 }
 
 void Window::AttachRoot(Box* root) {

@@ -36,7 +36,10 @@ class Window : public virtual base::SupportWeakCallback {
   HWND GetHWND() const { return hwnd_; }
 
   // Creates the system window (class name from GetWindowClassName()). With
-  // `layered`, WS_EX_LAYERED is added. Returns the handle or nullptr.
+  // `layered`, WS_EX_LAYERED is added. Returns the handle, or nullptr when
+  // the window failed or was destroyed before Create returned: then the
+  // object is the caller's to delete. The object never deletes itself inside
+  // Create; after a handle was returned, its window owns it.
   virtual HWND Create(HWND parent, const wchar_t* name, DWORD style, DWORD ex_style,
                       bool layered = true, const UiRect& rc = UiRect());
   // Posts WM_CLOSE with `ret` as wParam.
@@ -112,6 +115,10 @@ class Window : public virtual base::SupportWeakCallback {
   virtual LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam);
   // After WM_NCDESTROY; the default does nothing.
   virtual void OnFinalMessage(HWND hwnd);
+  // Inside Create, once the system window exists (companions are made here).
+  virtual void OnCreated() {}
+  // True from the start of Create until it returns.
+  bool IsCreating() const { return creating_; }
 
   LRESULT CallDefault(UINT msg, WPARAM wparam, LPARAM lparam);
 
@@ -139,6 +146,7 @@ class Window : public virtual base::SupportWeakCallback {
   bool mouse_tracking_ = false;
   bool layered_paint_pending_ = false;
   bool in_create_ = false;  // inside CreateWindowEx: a WS_MAXIMIZE is not applied yet
+  bool creating_ = false;
   std::wstring shadow_image_;
   UiRect shadow_band_;
   std::wstring resource_path_;

@@ -44,8 +44,7 @@ bool WindowImplBase::LoadDescription() {
   WindowDescription desc;
   if (!ReadWholeFile(GlobalManager::GetResourcePath() + relative, kMaxDescriptionBytes, &bytes) ||
       ParseWindowDescription(bytes, &desc) != DescriptionError::kNone) {
-    // The box is owned by the window's owner: this window is not shown yet.
-    ReportLoadFailure(GetWindow(hwnd_, GW_OWNER), relative);
+    ReportLoadFailure(GetMessageOwner(), relative);
     return false;
   }
   SetLocalDefinitions(desc.local);
@@ -119,9 +118,12 @@ LRESULT WindowImplBase::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
   return Window::HandleMessage(msg, wparam, lparam);
 }
 
+// This window is not shown yet: the box goes to its owner.
+HWND WindowImplBase::GetMessageOwner() const { return GetWindow(hwnd_, GW_OWNER); }
+
 void WindowImplBase::OnFinalMessage(HWND hwnd) {
   Window::OnFinalMessage(hwnd);
-  if (created_) delete this;
+  if (created_ && !IsCreating()) delete this;
 }
 
 }  // namespace ui

@@ -1,8 +1,8 @@
 // The base of described windows: on creation it loads the window's
 // description file (skin folder + skin file under the theme), builds the
 // controls, calls InitWindow(), and gives "closebtn", "minbtn", "maxbtn" and
-// "restorebtn" their built-in clicks. The object deletes itself after its
-// system window is destroyed.
+// "restorebtn" their built-in clicks. Once Create has returned its handle,
+// the object deletes itself after its system window is destroyed.
 #pragma once
 
 #include <string>
@@ -33,9 +33,13 @@ class WindowImplBase : public Window, public IUIMessageFilter {
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) override;
-  // Deletes the object, unless creation failed: then the creator keeps the
-  // object (its handle is null and every operation does nothing).
+  // Deletes the object, unless Create has not returned yet: then the creator
+  // gets null and keeps the object (its handle is null and every operation
+  // does nothing).
   void OnFinalMessage(HWND hwnd) override;
+  // The window a failure message is modal to; the default is this window's
+  // owner.
+  virtual HWND GetMessageOwner() const;
 
  private:
   bool LoadDescription();

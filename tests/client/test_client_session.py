@@ -393,6 +393,49 @@ class MissingDescriptions(unittest.TestCase):
             if client.poll() is None:
                 client.kill()
 
+    def test_shadow_missing_box_is_modal_and_a_closed_game_window_keeps_start_and_login(self):
+        shadow = self.install.folder / "resources" / "themes" / "default" / "shadow"
+        loaded = lambda p: p.startswith("/report?event=loaded")  # noqa: E731
+        before = len([p for p in self.sites.paths("portal") if loaded(p)])
+        client = self.install.start()
+        try:
+            login = winetest.wait_for(lambda: session.windows(self.prefix, "Game_login"), 90,
+                                      what="the login window")[0]
+            self.sites.wait_path("portal", loaded, "the login page loaded", count=before + 1)
+            # Descriptions are read at each window's creation: only the game
+            # window's companion fails.
+            (shadow / "shadow.xml").rename(shadow / "shadow.xml.off")
+            x, y = demo_sites.center("portal", "login")
+            box = winetest.click_until(login["x"] + x, login["y"] + y,
+                                       lambda: (session.windows(self.prefix, "#32770") or [None])[0],
+                                       "the message box of the game window's shadow", timeout=40)
+            label = " ".join(c["text"] for c in winetest.wininfo("children", box["hwnd"],
+                                                                 prefix=self.prefix))
+            self.assertIn("shadow.xml", label, "the message names the missing file")
+            game = session.windows(self.prefix, "Game_client")
+            self.assertEqual([g["hwnd"] for g in game], [box["owner"]],
+                             "the box is modal to the game window")
+            self.assertFalse(game[0]["enabled"], "the game window waits for the box")
+            # Another program closes the game window while its box is up.
+            winetest.wininfo("close", game[0]["hwnd"], prefix=self.prefix)
+            winetest.wait_for(lambda: not session.windows(self.prefix, "#32770"), 20,
+                              what="the box gone with its window")
+            winetest.wait_for(lambda: not session.windows(self.prefix, "Game_client", visible=False),
+                              20, what="no game window left behind")
+            # A message sent to the start window is answered once its thread is
+            # back in its loop, past whatever followed the game window's creation.
+            start = session.windows(self.prefix, "Game_start", visible=False)[0]
+            winetest.wininfo("hittest", start["hwnd"], start["x"] + 10, start["y"] + 10,
+                             prefix=self.prefix, check=True)
+            self.assertTrue(session.windows(self.prefix, "Game_start"), "start window shown")
+            self.assertTrue(session.windows(self.prefix, "Game_login"), "login window shown")
+            self.assertEqual(session.close_client(self.prefix, client, start), 0,
+                             "client exit code")
+        finally:
+            if (shadow / "shadow.xml.off").exists():
+                (shadow / "shadow.xml.off").rename(shadow / "shadow.xml")
+            if client.poll() is None:
+                client.kill()
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

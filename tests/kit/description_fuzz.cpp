@@ -32,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   ui::Definitions defs;
   (void)ui::ParseGlobalDefinitions(bytes, &defs);
-  for (const auto& c : defs.classes) (void)ui::ParseAttributeList(c.second);
+  for (const auto& c : defs.classes) {
+    for (const ui::Attribute& a : c.second) (void)ui::ParseAttributeList(a.value);
+  }
   (void)ui::ParseLangFile(bytes);
   (void)ui::WideToUtf8(ui::Utf8ToWide(bytes));
   return 0;

@@ -31,7 +31,7 @@ TEST(WindowDescription, RootAndDefinitions) {
             DescriptionError::kNone);
   ASSERT_EQ(d.window_attributes.size(), 2u);
   EXPECT_EQ(d.window_attributes[0], (Attribute{L"size", L"601,356"}));
-  EXPECT_EQ(d.local.classes.at(L"c"), L"width=\"4\"");
+  EXPECT_EQ(d.local.classes.at(L"c"), (AttributeList{{L"width", L"4"}}));
   EXPECT_EQ(d.local.colors.at(L"mine"), 0xff010203u);
   ASSERT_TRUE(d.has_root);
   EXPECT_EQ(d.root.element, L"VBox");  // the first non-definition child only
@@ -69,9 +69,9 @@ TEST(WindowDescription, Failures) {
 }
 
 TEST(Classes, ExpandInPlaceSoLaterAttributesWin) {
-  ClassTable global = {{L"btn", L"width=\"auto\" height=\"auto\" normalimage=\"\""},
-                       {L"both", L"width=\"1\""}};
-  ClassTable local = {{L"mine", L"margin=\"1,2,3,4\""}, {L"both", L"width=\"2\""}};
+  ClassTable global = {{L"btn", {{L"width", L"auto"}, {L"height", L"auto"}, {L"normalimage", L""}}},
+                       {L"both", {{L"width", L"1"}}}};
+  ClassTable local = {{L"mine", {{L"margin", L"1,2,3,4"}}}, {L"both", {{L"width", L"2"}}}};
   AttributeList in = {{L"class", L"btn  mine missing both"}, {L"width", L"29"}};
   AttributeList out = ExpandClasses(in, global, local);
   AttributeList expected = {
@@ -79,6 +79,23 @@ TEST(Classes, ExpandInPlaceSoLaterAttributesWin) {
       {L"margin", L"1,2,3,4"}, {L"width", L"1"},  // the global table is consulted first
       {L"width", L"29"}};
   EXPECT_EQ(out, expected);
+}
+
+// A quote in a class's attribute (written &quot;) must not cut that value
+// short or drop the attributes after it, in the global file or a window's.
+TEST(Classes, QuotesInValuesKeepEveryAttribute) {
+  const AttributeList expected = {
+      {L"text", L"say \"hi\" x=\"1\""}, {L"tooltip", L"\""}, {L"width", L"5"}, {L"value", L"a\"b"}};
+  const std::string cls =
+      "<Class name=\"q\" text=\"say &quot;hi&quot; x=&quot;1&quot;\" tooltip=\"&quot;\" "
+      "width=\"5\" _value=\"a&quot;b\"/>";
+  Definitions g;
+  ASSERT_EQ(ParseGlobalDefinitions("<Global>" + cls + "</Global>", &g), DescriptionError::kNone);
+  EXPECT_EQ(ExpandClasses({{L"class", L"q"}}, g.classes, {}), expected);
+  WindowDescription d;
+  ASSERT_EQ(ParseWindowDescription("<Window>" + cls + "<Box/></Window>", &d),
+            DescriptionError::kNone);
+  EXPECT_EQ(ExpandClasses({{L"class", L"q"}}, {}, d.local.classes), expected);
 }
 
 TEST(Classes, AttributeListStopsAtFirstBadPair) {
@@ -107,11 +124,25 @@ TEST(GlobalFile, ClassValueRulesFontsAndColours) {
   EXPECT_TRUE(g.fonts[1].is_default);
   EXPECT_FALSE(g.fonts[1].italic);
   EXPECT_EQ(g.colors.at(L"c"), 0xff000001u);
-  EXPECT_EQ(ParseAttributeList(g.classes.at(L"k")),
+  EXPECT_EQ(g.classes.at(L"k"),
             (AttributeList{{L"width", L"3"}, {L"height", L"4"}, {L"value", L"v"}}));
   EXPECT_EQ(ResolveFontFace(L"system", true), L"\u5FAE\u8F6F\u96C5\u9ED1");
   EXPECT_EQ(ResolveFontFace(L"system", false), L"\u65B0\u5B8B\u4F53");
   EXPECT_EQ(ResolveFontFace(L"arial", true), L"arial");
+}
+
+TEST(GlobalFile, FontSizesKeepTheirNegationInRange) {
+  Definitions g;
+  ASSERT_EQ(
+      ParseGlobalDefinitions("<Global><Font size=\"-2147483648\"/><Font size=\"99999999999\"/>"
+                             "<Font size=\"-12\"/><Font size=\"14\"/></Global>",
+                             &g),
+      DescriptionError::kNone);
+  ASSERT_EQ(g.fonts.size(), 4u);
+  EXPECT_EQ(g.fonts[0].size, -kMaxFontSize);
+  EXPECT_EQ(g.fonts[1].size, kMaxFontSize);
+  EXPECT_EQ(g.fonts[2].size, -12);
+  EXPECT_EQ(g.fonts[3].size, 14);
 }
 
 TEST(ShippedFiles, GlobalDefinitions) {
@@ -127,14 +158,14 @@ TEST(ShippedFiles, GlobalDefinitions) {
   EXPECT_EQ(g.colors.at(L"transbkblack"), 0x80000000u);
   EXPECT_EQ(g.colors.at(L"color_palette9"), 0xffffffffu);
   EXPECT_EQ(g.classes.size(), 44u);
-  EXPECT_EQ(ParseAttributeList(g.classes.at(L"btn_main_close")),
+  EXPECT_EQ(g.classes.at(L"btn_main_close"),
             (AttributeList{{L"normalimage", L"file='close.png' source='0,0,29,30'"},
                            {L"hotimage", L"file='close.png' source='0,30,29,60' "},
                            {L"pushedimage", L"file='close.png' source='0,60,29,90' "}}));
-  AttributeList wnd_close = ParseAttributeList(g.classes.at(L"btn_wnd_close"));
+  const AttributeList& wnd_close = g.classes.at(L"btn_wnd_close");
   ASSERT_EQ(wnd_close.size(), 6u);
   EXPECT_EQ(wnd_close[5], (Attribute{L"fadehot", L"false"}));
-  AttributeList wnd_max = ParseAttributeList(g.classes.at(L"btn_wnd_max"));
+  const AttributeList& wnd_max = g.classes.at(L"btn_wnd_max");
   ASSERT_EQ(wnd_max.size(), 6u);
   EXPECT_EQ(wnd_max[3], (Attribute{L"normalimage", L""}));
   EXPECT_EQ(wnd_max[4], (Attribute{L"hotimage", L"../public/button/btn_wnd_gray_max_hovered.png"}));

@@ -49,7 +49,13 @@ void Layout(FuzzedDataProvider& in) {
   }
   const std::vector<ui::UiRect> rects = ui::ArrangeChildren(kind, box, items);
   if (rects.size() != items.size()) std::abort();
+  // An auto-sized box's extent and every rectangle's size stay in range.
+  std::vector<ui::ExtentItem> extent;
+  for (const ui::LayoutItem& it : items) extent.push_back({it.natural, it.margin});
+  (void)ui::ChildrenExtent(kind, extent);
+  (void)box.GetWidth(), (void)box.GetHeight();
   for (size_t i = 0; i < items.size(); ++i) {
+    (void)rects[i].GetWidth(), (void)rects[i].GetHeight();
     if (!items[i].visible && !(rects[i] == ui::UiRect(box.left, box.top, box.left, box.top))) {
       std::abort();
     }

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "kit/core/hit_test.h"
+#include "kit/core/image_string.h"
 #include "kit/core/layout.h"
 
 namespace ui {
@@ -91,6 +92,55 @@ TEST(Layout, StartWindowRowPutsButtonsAt1090And1127) {
       LayoutKind::kHorizontal, column[0], {Fixed(29, 30), Fixed(8, kLengthStretch), Fixed(29, 30)});
   EXPECT_EQ(row[0], UiRect(1090, 200, 1119, 230));
   EXPECT_EQ(row[2], UiRect(1127, 200, 1156, 230));
+}
+
+// Sizes, extents and picture parts built from description values saturate
+// at the int range like the layout does, instead of wrapping (UBSan).
+TEST(Saturation, WidthsExtentsAndPictureDestinations) {
+  struct RectCase {
+    UiRect rect;
+    int width, height;
+  } rects[] = {
+      {UiRect(3, 4, 10, 20), 7, 16},
+      {UiRect(INT_MIN, 0, 100, 10), INT_MAX, 10},
+      {UiRect(INT_MAX, INT_MIN, INT_MIN, INT_MAX), INT_MIN, INT_MAX},
+  };
+  for (const RectCase& c : rects) {
+    EXPECT_EQ(c.rect.GetWidth(), c.width) << c.rect.left;
+    EXPECT_EQ(c.rect.GetHeight(), c.height) << c.rect.left;
+  }
+  AutoSizeInput sprite;
+  sprite.has_picture = sprite.has_source = true;
+  sprite.source = UiRect(INT_MIN, INT_MIN, INT_MAX, 0);
+  EXPECT_EQ(NaturalSize(sprite), (UiSize{INT_MAX, INT_MAX}));
+
+  const int huge = 2147483000;
+  struct ExtentCase {
+    LayoutKind kind;
+    std::vector<ExtentItem> items;
+    UiSize extent;
+  } extents[] = {
+      {LayoutKind::kHorizontal, {{{10, 20}, {1, 2, 3, 4}}, {{5, 5}, {}}}, {19, 26}},
+      {LayoutKind::kVertical, {{{10, 20}, {1, 2, 3, 4}}, {{5, 5}, {}}}, {14, 31}},
+      {LayoutKind::kFloat, {{{10, 20}, {1, 2, 3, 4}}, {{50, 5}, {}}}, {50, 26}},
+      {LayoutKind::kHorizontal,
+       {{{INT_MAX, 1}, {}}, {{INT_MAX, 1}, {huge, 0, huge, 0}}},
+       {INT_MAX, 1}},
+      {LayoutKind::kVertical, {{{1, huge}, {0, huge, 0, huge}}}, {1, INT_MAX}},
+      {LayoutKind::kFloat, {{{huge, huge}, {huge, huge, huge, huge}}}, {INT_MAX, INT_MAX}},
+      {LayoutKind::kHorizontal, {{{0, 0}, {INT_MIN, INT_MIN, INT_MIN, INT_MIN}}}, {INT_MIN, 0}},
+  };
+  for (const ExtentCase& c : extents) {
+    EXPECT_EQ(ChildrenExtent(c.kind, c.items), c.extent) << static_cast<int>(c.kind);
+  }
+
+  ImageAttribute none = ParseImageString(L"file='a.png'");
+  ImageAttribute part = ParseImageString(L"file='a.png' dest='2,3,12,13'");
+  ImageAttribute far = ParseImageString(L"file='a.png' dest='0,-5,2147483647,100'");
+  EXPECT_EQ(DestinationRect(UiRect(100, 200, 150, 260), none), UiRect(100, 200, 150, 260));
+  EXPECT_EQ(DestinationRect(UiRect(100, 200, 150, 260), part), UiRect(102, 203, 112, 213));
+  EXPECT_EQ(DestinationRect(UiRect(huge, INT_MIN, INT_MAX, 0), far),
+            UiRect(huge, INT_MIN, INT_MAX, INT_MIN + 100));
 }
 
 TEST(NaturalSize, PictureSourceFileAndText) {

@@ -25,6 +25,8 @@ TEST(TaskQueue, ImmediateThenDueDelayedInOrder) {
   EXPECT_FALSE(q.Push(nullptr));
   EXPECT_FALSE(q.PushDelayed([] {}, milliseconds(-1), t0));
   EXPECT_EQ(q.MillisecondsUntilNext(t0), 0);
+  EXPECT_EQ(q.CountDue(t0 + milliseconds(5)), 1u);
+  EXPECT_EQ(q.CountDue(t0 + milliseconds(20)), 4u);
 
   std::vector<TaskQueue::Task> due;
   q.TakeDue(t0 + milliseconds(5), &due);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 
@@ -386,6 +387,12 @@ struct BoxWatcher {
   std::atomic<bool> stop{false};
   std::wstring text;
   bool error_icon = false;
+  // With close_owner the box's owner gets WM_CLOSE instead of the box its OK,
+  // as another program could do.
+  bool close_owner = false;
+  HWND owner = nullptr;
+  std::wstring owner_class;
+  bool owner_enabled = true;
   std::thread thread;
 
   void Start() {
@@ -396,7 +403,16 @@ struct BoxWatcher {
         if (box) GetWindowThreadProcessId(box, &pid);
         if (box && pid == GetCurrentProcessId() && IsWindowVisible(box)) {
           EnumChildWindows(box, &BoxWatcher::Inspect, reinterpret_cast<LPARAM>(this));
-          PostMessageW(box, WM_COMMAND, IDOK, 0);
+          owner = GetWindow(box, GW_OWNER);
+          owner_enabled = owner && IsWindowEnabled(owner);
+          wchar_t cls[64] = {};
+          if (owner) GetClassNameW(owner, cls, 64);
+          owner_class = cls;
+          if (close_owner && owner) {
+            PostMessageW(owner, WM_CLOSE, 0, 0);
+          } else {
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+          }
           return;
         }
         Sleep(20);
@@ -462,6 +478,80 @@ TEST_F(KitWindows, BrokenDescriptionShowsTheMessageAndCreationFails) {
   auto* ok = new PlainWindow(L"Game_login2", L"cef", L"cef.xml");
   EXPECT_NE(ok->Create(nullptr, L"ok", WS_POPUP, 0, false), nullptr);
   Destroy(ok);
+}
+
+// For the length of a test, the kit's resources come from a scratch root
+// with one theme that holds only `files` (copied from the staged theme).
+// Never the staged folder itself: other tests read it meanwhile.
+struct ScratchTheme {
+  explicit ScratchTheme(std::initializer_list<const wchar_t*> files) {
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    root = std::wstring(tmp) + L"kit-theme-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+    const std::wstring from = ResourceRoot() + L"themes\\default\\";
+    for (const wchar_t* file : files) {
+      std::wstring to = root + L"themes\\default\\" + file;
+      for (size_t k = to.find(L'\\'); k != std::wstring::npos; k = to.find(L'\\', k + 1)) {
+        CreateDirectoryW(to.substr(0, k).c_str(), nullptr);
+      }
+      ok = CopyFileW((from + file).c_str(), to.c_str(), FALSE) != FALSE && ok;
+    }
+    ok = ui::GlobalManager::Startup(root, nullptr, false) && ok;
+  }
+  ~ScratchTheme() { ui::GlobalManager::Startup(ResourceRoot(), nullptr, false); }
+  std::wstring root;
+  bool ok = true;
+};
+
+// A window that closes itself while it is created.
+class SelfClosing : public PlainWindow {
+ public:
+  SelfClosing() : PlainWindow(L"Kit_selfclosing", L"cef", L"cef.xml") {}
+  void InitWindow() override { DestroyWindow(GetHWND()); }
+};
+
+// One rule for every way creation ends: a null handle leaves the object to
+// the caller, a handle gives it to its window, which deletes it once
+// destroyed. The companion's failure message is modal to its window.
+TEST_F(KitWindows, CreateLeavesTheObjectToTheCallerUnlessItReturnsAHandle) {
+  {
+    auto* w = new SelfClosing();
+    base::WeakFlag alive = w->GetWeakFlag();
+    EXPECT_EQ(w->Create(nullptr, L"closing", WS_POPUP, 0, false), nullptr);
+    ASSERT_FALSE(alive.expired()) << "deleted inside Create";
+    EXPECT_EQ(w->GetHWND(), nullptr);
+    delete w;
+  }
+  ScratchTheme no_shadow({L"cef\\cef.xml"});
+  ASSERT_TRUE(no_shadow.ok);
+  struct Case {
+    bool close_owner;
+    bool created;
+  } cases[] = {{false, true}, {true, false}};
+  for (const Case& c : cases) {
+    BoxWatcher watcher;
+    watcher.close_owner = c.close_owner;
+    watcher.Start();
+    auto* w = new ShadowedWindow(L"Kit_noshadow", L"cef", L"cef.xml");
+    base::WeakFlag alive = w->GetWeakFlag();
+    HWND h = w->Create(nullptr, L"noshadow", WS_VISIBLE | WS_OVERLAPPEDWINDOW, 0, false);
+    watcher.Finish();
+    EXPECT_EQ(watcher.text, L"Failed to load xml file shadow\\shadow.xml") << c.close_owner;
+    EXPECT_EQ(watcher.owner_class, L"Kit_noshadow") << "the box is modal to the window it shadows";
+    EXPECT_FALSE(watcher.owner_enabled);
+    ASSERT_FALSE(alive.expired()) << "deleted inside Create";
+    if (!c.created) {
+      EXPECT_EQ(h, nullptr);
+      EXPECT_FALSE(IsWindow(watcher.owner));
+      delete w;
+      continue;
+    }
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(w->GetShadowHWND(), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(h));
+    DestroyWindow(h);
+    EXPECT_TRUE(alive.expired()) << "a created window deletes itself";
+  }
 }
 
 // Paints one button into a bitmap and reads the colour of its background at
@@ -594,6 +684,52 @@ TEST(KitLoop, TasksRunOnTheUiLoopAndInsideModalLoops) {
   EXPECT_EQ(t.events, (std::vector<std::string>{"init", "task", "modal", "in modal", "cleanup"}));
   EXPECT_TRUE(t.ThreadWasQuitProperly());
   EXPECT_FALSE(base::ThreadManager::PostTask(0, [] {}));  // unregistered
+}
+
+// A task that opens a message box: tasks run inside its loop keep posting
+// order, so the rest of its own batch runs before anything posted later.
+class OrderThread : public base::FrameworkThread {
+ public:
+  OrderThread() : FrameworkThread("KitOrderThread") {}
+  std::vector<std::string> events;
+
+ protected:
+  void Init() override {
+    EXPECT_TRUE(base::ThreadManager::RegisterThread(0));
+    base::ThreadManager::PostTask(0, [this] {
+      events.push_back("A");
+      base::ThreadManager::PostTask(0, [this] {
+        events.push_back("D");
+        CloseBoxSoon();
+      });
+      MessageBoxW(nullptr, L"waiting", L"kit order", MB_OK);
+      events.push_back("A end");
+      PostQuitMessage(0);
+    });
+    base::ThreadManager::PostTask(0, [this] { events.push_back("B"); });
+    base::ThreadManager::PostTask(0, [this] { events.push_back("C"); });
+  }
+  void Cleanup() override {
+    SetThreadWasQuitProperly(true);
+    base::ThreadManager::UnregisterThread();
+  }
+
+ private:
+  void CloseBoxSoon() {
+    HWND box = FindWindowW(L"#32770", L"kit order");
+    if (box) {
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+    } else {
+      base::ThreadManager::PostDelayedTask(
+          0, [this] { CloseBoxSoon(); }, 20);
+    }
+  }
+};
+
+TEST(KitLoop, TasksKeepPostingOrderAroundAModalLoop) {
+  OrderThread t;
+  EXPECT_EQ(t.RunOnCurrentThreadWithLoop(base::MessageLoopType::kUI), 0);
+  EXPECT_EQ(t.events, (std::vector<std::string>{"A", "B", "C", "D", "A end"}));
 }
 
 }  // namespace
