@@ -1,4 +1,5 @@
 // Fuzzes the title decoder with arbitrary UTF-16 game addresses.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,11 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (title.has_value() != (bar != std::wstring::npos)) __builtin_trap();
   if (!title) return 0;
   // Without "%" and beyond Latin-1 nothing is decoded: the parts come out as
-  // they stand, joined by "-".
+  // they stand but for their NULs, joined by "-".
   bool plain = address.find(L'%') == std::wstring::npos;
   for (wchar_t c : address) plain = plain && static_cast<unsigned>(c) < 0x100;
   if (plain) {
     std::wstring rest = address.substr(bar + 1);
+    rest.erase(std::remove(rest.begin(), rest.end(), L'\0'), rest.end());
     size_t next = rest.find(L'|');
     std::wstring expected = next == std::wstring::npos
                                 ? rest + L"-" + rest
