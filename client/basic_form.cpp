@@ -98,7 +98,7 @@ void BasicForm::OpenGameWindow(const std::wstring& address) {
 }
 
 void BasicForm::OnGameWindowClosed() {
-  if (CefForm* login = login_.get()) login->Reload();
+  if (CefForm* login = login_.get()) login->LoadAccessAddress();
   ShowWindow(true, true);
 }
 
