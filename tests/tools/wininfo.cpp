@@ -3,6 +3,7 @@
 //
 //   wininfo find [--class C] [--text T] [--visible]   top-level windows
 //   wininfo foreground                                the foreground window
+//   wininfo focus                                     the keyboard focus of the foreground
 //   wininfo children HWND                             child windows
 //   wininfo info HWND                                 one window
 //   wininfo hittest HWND X Y                          WM_NCHITTEST at a screen point
@@ -203,6 +204,16 @@ int main(int argc, char** argv) {
     HWND fg = GetForegroundWindow();
     if (!fg) return 1;
     WriteLine(Describe(fg));
+    return 0;
+  }
+  if (cmd == "focus" && argc == 2) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    HWND fg = GetForegroundWindow();
+    if (!fg || !GetGUIThreadInfo(GetWindowThreadProcessId(fg, nullptr), &info) || !info.hwndFocus) {
+      return 1;
+    }
+    WriteLine(Describe(info.hwndFocus));
     return 0;
   }
   if (cmd == "endchildren" && argc == 4) {
