@@ -23,20 +23,6 @@ TITLE_BAR = 32
 TITLE_COLOUR = "1e2330"
 
 
-def light_pixels(x, y, w, h):
-    """How many pixels of a screen rectangle are near white (title text)."""
-    r = subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "-depth", "8",
-                        "txt:-"], capture_output=True, text=True, check=True)
-    count = 0
-    for line in r.stdout.splitlines()[1:]:
-        for token in line.split():
-            if token.startswith("#") and len(token) >= 7:
-                rgb = [int(token[i:i + 2], 16) for i in (1, 3, 5)]
-                count += min(rgb) > 0xb0
-                break
-    return count
-
-
 class HostileSession(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -75,10 +61,6 @@ class HostileSession(unittest.TestCase):
     def wait_reported(self, site, event, after, what, timeout=30, predicate=lambda q: True):
         return winetest.wait_for(lambda: self.reported(site, event, after, predicate), timeout,
                                  what=what)
-
-    def foreground_class(self):
-        found = winetest.wininfo("foreground", prefix=self.prefix)
-        return found[0]["class"] if found else None
 
     def test_session(self):
         client = self.install.start()
@@ -146,8 +128,12 @@ class HostileSession(unittest.TestCase):
         self.assertEqual(game["text"], "S1-" + demo_sites.LONG_NAME)
         self.wait_reported("game", "loaded", mark, "the game page")
         # Text reaches the room's right end: the title fills it, no further.
-        self.assertGreater(light_pixels(game["x"] + game["w"] - 200, game["y"] + 8, 100, 16), 20,
+        self.assertGreater(session.light_pixels(game["x"] + game["w"] - 200, game["y"] + 8, 100, 16), 20,
                            "the long title runs up to the buttons")
+        shots = Path(os.environ.get("ORVEL_SHOTS") or self.work)
+        shots.mkdir(parents=True, exist_ok=True)
+        shot = winetest.screenshot(shots / "client-long-title.png")
+        print(f"screenshot of the game window with a long title: {shot}")
 
         # Focus after switching programs by keyboard only. Wine without a
         # window manager has no Alt+Tab; closing the other program with
@@ -159,7 +145,7 @@ class HostileSession(unittest.TestCase):
                            predicate=lambda q: "key=k" in q)
         other = subprocess.Popen(["wine", "notepad"], env=self.prefix.env(**session.SAFE_ENV))
         try:
-            winetest.wait_for(lambda: self.foreground_class() == "Notepad", 30,
+            winetest.wait_for(lambda: session.foreground_class(self.prefix) == "Notepad", 30,
                               what="notepad in the foreground")
             winetest.xdotool("key", "alt+F4")
             other.wait(30)
@@ -167,7 +153,7 @@ class HostileSession(unittest.TestCase):
             if other.poll() is None:
                 other.kill()
                 other.wait()
-        winetest.wait_for(lambda: self.foreground_class() == "Game_client", 30,
+        winetest.wait_for(lambda: session.foreground_class(self.prefix) == "Game_client", 30,
                           what="the game window active again")
         mark = len(self.sites.requests())
         winetest.xdotool("key", "j")
@@ -183,7 +169,7 @@ class HostileSession(unittest.TestCase):
     def check_title_text(self, game, minimum):
         # The label's own text (not the window text), painted in white on the
         # title bar.
-        winetest.wait_for(lambda: light_pixels(game["x"] + 12, game["y"] + 8, 120, 16) >= minimum,
+        winetest.wait_for(lambda: session.light_pixels(game["x"] + 12, game["y"] + 8, 120, 16) >= minimum,
                           10, what="the title label's text on the title bar")
 
 

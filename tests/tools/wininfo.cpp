@@ -8,6 +8,7 @@
 //   wininfo info HWND                                 one window
 //   wininfo hittest HWND X Y                          WM_NCHITTEST at a screen point
 //   wininfo close HWND                                post WM_CLOSE
+//   wininfo move HWND X Y                             move without activating or restacking
 //   wininfo syscommand HWND min|max|restore|close|N   post WM_SYSCOMMAND
 //   wininfo command HWND ID                           post WM_COMMAND (a dialog button)
 //   wininfo endchildren EXE CODE                      end with CODE every process named EXE
@@ -134,7 +135,7 @@ BOOL CALLBACK CollectChild(HWND h, LPARAM p) {
 }
 
 int Usage() {
-  fputs("usage: wininfo find|children|info|hittest|close|syscommand|command|endchildren ...\n",
+  fputs("usage: wininfo find|children|info|hittest|close|move|syscommand|command|endchildren ...\n",
         stderr);
   return 2;
 }
@@ -241,6 +242,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cmd == "close") return PostMessageW(h, WM_CLOSE, 0, 0) ? 0 : 1;
+  if (cmd == "move" && argc == 5) {
+    return SetWindowPos(h, nullptr, atoi(argv[3]), atoi(argv[4]), 0, 0,
+                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)
+               ? 0
+               : 1;
+  }
   if (cmd == "syscommand" && argc == 4) return SysCommand(h, argv[3]);
   if (cmd == "command" && argc == 4) {
     return PostMessageW(h, WM_COMMAND, MAKEWPARAM(atoi(argv[3]), BN_CLICKED), 0) ? 0 : 1;
