@@ -130,6 +130,8 @@ class HostileSession(unittest.TestCase):
         # Text reaches the room's right end: the title fills it, no further.
         self.assertGreater(session.light_pixels(game["x"] + game["w"] - 200, game["y"] + 8, 100, 16), 20,
                            "the long title runs up to the buttons")
+        self.assertEqual(session.light_pixels(game["x"] + game["w"] - 80, game["y"] + 6, 74, 20), 0,
+                         "no title text over the buttons")
         shots = Path(os.environ.get("ORVEL_SHOTS") or self.work)
         shots.mkdir(parents=True, exist_ok=True)
         shot = winetest.screenshot(shots / "client-long-title.png")
