@@ -118,7 +118,7 @@ void BasicForm::OnGameWindowClosed() {
   if (!playing_) return;
   if (CefGameForm* game = game_.get(); game && IsWindowVisible(game->GetHWND())) return;
   playing_ = false;
-  if (CefForm* login = login_.get()) login->Reload();
+  if (CefForm* login = login_.get()) login->LoadAccessAddress();
   ShowWindow(true, true);
 }
 

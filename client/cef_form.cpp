@@ -8,6 +8,7 @@
 #include "client/navigation_policy.h"
 #include "client/page_messages.h"
 #include "client/window_messages.h"
+#include "kit/base/thread_manager.h"
 #include "kit/ui/rich_edit.h"
 #include "orvel/client_settings.h"
 
@@ -15,6 +16,9 @@ namespace {
 
 const client::PolicyHosts kPolicyHosts{settings::kPortalHost, settings::kPaymentHost,
                                        settings::kGameHost};
+// A page whose sub-resource never arrives never ends its load; it is shown
+// after this long anyway.
+constexpr int kShowBoundMs = 10 * 1000;
 
 }  // namespace
 
@@ -63,16 +67,39 @@ void CefForm::InitWindow() {
     client::OpenInSystemBrowser(target);
     return true;  // loaded here too, where the policy applies to it
   }));
+  cef_control_->SetRenderProcessTerminatedCallback(
+      ToWeakCallback([this](cef_termination_status_t) { OnRendererEnded(); }));
+  cef_control_->SetLoadStartCallback(ToWeakCallback([this] { OnLoadStart(); }));
+  LoadAccessAddress();
+}
+
+void CefForm::OnLoadStart() {
+  if (show_bound_armed_) return;
+  show_bound_armed_ = true;
+  base::ThreadManager::PostDelayedTask(0, ToWeakCallback([this] {
+                                         if (!loaded_page_) ShowPage();
+                                       }),
+                                       kShowBoundMs);
+}
+
+void CefForm::LoadAccessAddress() {
+  if (!cef_control_) return;
   cef_control_->LoadURL(
       cef::String::FromWide(client::BuildAccessAddress(access_base_, uid_, suid_)));
 }
 
-void CefForm::Reload() {
-  if (cef_control_) cef_control_->Refresh();
+void CefForm::OnRendererEnded() {
+  // A page whose renderer is gone stays white; a renderer that ends again at
+  // once is not restarted in a loop.
+  if (renderer_reloads_.Allow(GetTickCount64())) LoadAccessAddress();
 }
 
 void CefForm::OnLoadEnd(int http_status) {
   (void)http_status;
+  ShowPage();
+}
+
+void CefForm::ShowPage() {
   loaded_page_ = true;
   HWND self = hwnd_;
   cef_control_->RegisterNativeFunction(
@@ -81,9 +108,12 @@ void CefForm::OnLoadEnd(int http_status) {
         client::ShowMessageBox(self, params, reply);
       }),
       false);
+  // Never over the game: while the start window is hidden, its return shows
+  // this window.
+  if (owner_ && !IsWindowVisible(owner_)) return;
   ShowWindow(true, true);
   // At its anchor over the start window's artwork, on top of it.
-  if (owner_ && IsWindowVisible(owner_)) {
+  if (owner_) {
     RECT start;
     GetWindowRect(owner_, &start);
     SetWindowPos(hwnd_, HWND_TOP, start.left + client::kLoginAnchorX,

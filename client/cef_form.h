@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "client/rate_limit.h"
 #include "kit/comp/shadow_wnd_base.h"
 
 namespace comp {
@@ -21,9 +22,11 @@ class CefForm : public comp::ShadowWndBase {
 
   // The start window, receiver of WM_OPEN_GAME_WINDOW; set before Create.
   void SetOwnerHandle(HWND owner) { owner_ = owner; }
-  // Reloads the current page (the start window's return from the game).
-  void Reload();
-  // Whether a page load has ended; until then the window stays hidden.
+  // Loads the access address again (the start window's return from the
+  // game): the page it stands on may be one that leads straight back in.
+  void LoadAccessAddress();
+  // Whether the page is shown: its first load ended, or took too long and
+  // is shown as far as it got. Until then the window stays hidden.
   bool HasLoadedPage() const { return loaded_page_; }
 
   std::wstring GetWindowClassName() const override;
@@ -34,7 +37,13 @@ class CefForm : public comp::ShadowWndBase {
   std::wstring GetSkinFile() override;
 
  private:
+  // The first load start starts the bound after which the page is shown
+  // even though its load has not ended.
+  void OnLoadStart();
   void OnLoadEnd(int http_status);
+  // Registers the page's native function and shows the window at its anchor.
+  void ShowPage();
+  void OnRendererEnded();
   bool OnClicked(ui::EventArgs* args);
 
   comp::CefControlBase* cef_control_ = nullptr;
@@ -42,6 +51,8 @@ class CefForm : public comp::ShadowWndBase {
   ui::RichEdit* edit_url_ = nullptr;                 // never bound here
   HWND owner_ = nullptr;
   bool loaded_page_ = false;
+  bool show_bound_armed_ = false;
+  client::RateLimit renderer_reloads_{60 * 1000};
   std::wstring uid_;
   std::wstring suid_;
   std::wstring access_base_;

@@ -8,6 +8,7 @@
 #include "client/page_messages.h"
 #include "client/text_conversion.h"
 #include "client/window_messages.h"
+#include "kit/ui/box.h"
 #include "kit/ui/button.h"
 #include "kit/ui/label.h"
 
@@ -64,6 +65,7 @@ void CefGameForm::SetTitle() {
     SetText(client::kDefaultGameTitle);
     return;
   }
+  FitTitle();
   if (label_title_) label_title_->SetText(*title);
   SetText(*title);
 }
@@ -72,14 +74,25 @@ LRESULT CefGameForm::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
   if (msg == WM_SIZE) {
     OnSize(wparam);
   } else if (msg == WM_ACTIVATE && cef_control_) {
-    if (LOWORD(wparam) != WA_INACTIVE) {
-      cef_control_->SetFocus();
-      cef_control_->SetAudioMuted(false);
-    } else {
-      cef_control_->SetAudioMuted(true);
-    }
+    // The system's own handling focuses the frame: the page's focus is
+    // given after it.
+    const LRESULT result = comp::ShadowWndBase::HandleMessage(msg, wparam, lparam);
+    OnActivate(LOWORD(wparam) != WA_INACTIVE);
+    return result;
   }
   return comp::ShadowWndBase::HandleMessage(msg, wparam, lparam);
+}
+
+void CefGameForm::OnActivate(bool active) {
+  cef_control_->SetAudioMuted(!active);
+  if (!active) {
+    cef_control_->CancelFocusRequest();
+    return;
+  }
+  cef_control_->SetFocus();
+  // The kit keeps no track of the engine's focus across activations; the
+  // engine is told on every one.
+  cef_control_->FocusBrowser();
 }
 
 void CefGameForm::OnSize(WPARAM size_type) {
@@ -89,6 +102,33 @@ void CefGameForm::OnSize(WPARAM size_type) {
     restore_button_->SetVisible(maximized);
   }
   SetEdgeSize(maximized ? 1 : 2);
+  FitTitle();
+}
+
+void CefGameForm::FitTitle() {
+  if (!label_title_ || !label_title_->GetParent()) return;
+  ui::Box* bar = label_title_->GetParent();
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  // What the bar's other parts take; a stretching filler takes nothing.
+  int taken = 0;
+  for (int i = 0; i < bar->GetCount(); ++i) {
+    ui::Control* item = bar->GetItemAt(i);
+    if (!item || !item->IsVisible()) continue;
+    const ui::UiRect margin = item->GetMargin();
+    taken += margin.left + margin.right;
+    if (item == label_title_) continue;
+    const int width = item->GetFixedWidth();
+    if (width >= 0) {
+      taken += width;
+    } else if (width == ui::kLengthAuto) {
+      taken += item->EstimateSize(ui::UiSize{client.right, client.bottom}).cx;
+    }
+  }
+  // A long title is cut, never the buttons after it.
+  const int room = client.right - client.left - taken;
+  // Set before a re-layout: the size change's own, or the new text's.
+  label_title_->SetMaxWidth(room > 0 ? room : 0);
 }
 
 void CefGameForm::SetEdgeSize(int pixels) {

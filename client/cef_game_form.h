@@ -36,6 +36,9 @@ class CefGameForm : public comp::ShadowWndBase {
   bool OnClicked(ui::EventArgs* args);
   void SetTitle();
   void OnSize(WPARAM size_type);
+  void OnActivate(bool active);
+  // Keeps the title label within the room the title bar's buttons leave.
+  void FitTitle();
   void SetEdgeSize(int pixels);
   // Hides the window (closing it when asked) and hands the player back to
   // the start window; once per window.

@@ -1,6 +1,7 @@
 #include "client/page_messages.h"
 
 #include "client/text_conversion.h"
+#include "client/weak_window.h"
 #include "kit/comp/toast.h"
 
 namespace client {
@@ -8,9 +9,18 @@ namespace client {
 static_assert(sizeof(kShowMessageBoxReply) - 1 == 25, "the pages expect 25 characters");
 
 void ShowMessageBox(HWND owner, const std::string& params, const comp::NativeReplyFunction& reply) {
+  // One toast at a time: a page calling in a loop must not open a window per
+  // call. A toast of another window is left to close by itself.
+  static WeakWindow<comp::Toast> shown;
+  const std::wstring text = Utf8ToWideStrict(params);
+  comp::Toast* toast = shown.get();
+  if (toast && GetWindow(toast->GetHWND(), GW_OWNER) == owner) {
+    toast->ReplaceContent(text);
+  } else if ((toast = comp::Toast::ShowToast(text, comp::Toast::kDefaultDurationMs, owner))) {
+    shown = WeakWindow<comp::Toast>(toast);
+  }
   // A toast that cannot be shown (its description is missing) is reported by
   // the kit; the page still gets its answer.
-  (void)comp::Toast::ShowToast(Utf8ToWideStrict(params), comp::Toast::kDefaultDurationMs, owner);
   if (reply) reply(false, kShowMessageBoxReply);
 }
 

@@ -51,10 +51,16 @@ void CefControlBase::Refresh() {
 }
 
 void CefControlBase::SetAudioMuted(bool muted) {
-  BrowserRef b = GetBrowser();
-  if (!b) return;
+  // Stored first: without a browser yet, the first load start delivers it.
   audio_muted_ = muted;
-  CefJSBridge::SendAudioMuted(b.get(), muted);
+  if (BrowserRef b = GetBrowser()) CefJSBridge::SendAudioMuted(b.get(), muted);
+}
+
+void CefControlBase::FocusBrowser() {
+  auto host =
+      browser_handler_ ? browser_handler_->GetBrowserHost() : cef::Ref<cef_browser_host_t>();
+  focus_wanted_ = !host;
+  if (host) host->set_focus(host.get(), 1);
 }
 
 bool CefControlBase::RegisterNativeFunction(const std::wstring& name, NativeFunction function,
@@ -78,8 +84,12 @@ bool CefControlBase::OpenDevToolsWindow(ui::Control* view) {
   if (devtools_open_) return true;
   if (!browser_handler_) return true;
   if (!browser_handler_->GetBrowser()) {
-    (void)browser_handler_->QueueAfterCreated(
-        ToWeakCallback([this, view] { OpenDevToolsWindow(view); }));
+    if (!pending_devtools_) {
+      pending_devtools_ = browser_handler_->QueueAfterCreated(ToWeakCallback([this, view] {
+        pending_devtools_ = nullptr;
+        OpenDevToolsWindow(view);
+      }));
+    }
     return true;
   }
   auto host = browser_handler_->GetBrowserHost();
@@ -104,6 +114,12 @@ bool CefControlBase::OpenDevToolsWindow(ui::Control* view) {
 }
 
 void CefControlBase::CloseDevToolsWindow() {
+  if (pending_devtools_) {
+    // Asked to open before the browser existed: it never opens now.
+    pending_devtools_();
+    pending_devtools_ = nullptr;
+    return;
+  }
   if (!devtools_open_) return;
   auto host =
       browser_handler_ ? browser_handler_->GetBrowserHost() : cef::Ref<cef_browser_host_t>();
@@ -208,6 +224,11 @@ bool CefControlBase::OnBeforePopup(BrowserRef browser, FrameRef frame,
 }
 
 bool CefControlBase::OnAfterCreated(BrowserRef browser) {
+  if (focus_wanted_) {
+    HWND window = browser_handler_ ? browser_handler_->GetHostWindow() : nullptr;
+    focus_wanted_ = false;
+    if (window && GetForegroundWindow() == window) FocusBrowser();
+  }
   if (after_created_) after_created_(browser);
   return false;
 }
@@ -223,7 +244,8 @@ bool CefControlBase::OnBeforeBrowse(BrowserRef browser, FrameRef frame,
 
 void CefControlBase::OnRenderProcessTerminated(BrowserRef browser,
                                                cef_termination_status_t status) {
-  (void)browser, (void)status;  // the page is not reloaded
+  (void)browser;
+  if (render_terminated_) render_terminated_(status);
 }
 
 void CefControlBase::OnBeforeDownload(BrowserRef browser, cef::Ref<cef_download_item_t> item,

@@ -32,6 +32,7 @@ class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegat
       cef_errorcode_t error_code, const cef::String& error_text, const cef::String& failed_url)>;
   using AfterCreatedCallback = std::function<void(BrowserRef browser)>;
   using BeforeCloseCallback = std::function<void(BrowserRef browser)>;
+  using RenderProcessTerminatedCallback = std::function<void(cef_termination_status_t status)>;
   using BeforeNavigateCallback = std::function<bool(
       BrowserRef browser, FrameRef frame, cef::Ref<cef_request_t> request, bool is_redirect)>;
   using BeforeDownloadCallback = std::function<void(
@@ -58,14 +59,20 @@ class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegat
   void Refresh();
   // This engine's host has no audio mute: the page's media elements and
   // audio contexts are muted inside the page instead (see CefJSBridge).
+  // Wanted before the browser exists, it reaches the first page.
   void SetAudioMuted(bool muted);
+  // Hands the keyboard focus to the engine itself, whatever the kit believes
+  // holds it; asked before the browser exists, it is given once the browser
+  // exists if the window is active then.
+  void FocusBrowser();
+  void CancelFocusRequest() { focus_wanted_ = false; }
   bool RegisterNativeFunction(const std::wstring& name, NativeFunction function, bool global);
   // Calls a function the page registered (frame_id -1: the main frame).
   bool CallJSFunction(const std::wstring& name, const std::string& params_json,
                       PageFunctionCallback callback, int64_t frame_id = -1);
   bool OpenDevToolsWindow(ui::Control* view);
   void CloseDevToolsWindow();
-  bool IsDevToolsWindowOpen() const { return devtools_open_; }
+  bool IsDevToolsWindowOpen() const { return devtools_open_ || pending_devtools_ != nullptr; }
 
   BrowserRef GetBrowser() const;
   // For tests of the bridge's bookkeeping.
@@ -88,6 +95,9 @@ class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegat
   void SetLoadErrorCallback(LoadErrorCallback cb) { load_error_ = std::move(cb); }
   void SetAfterCreatedCallback(AfterCreatedCallback cb) { after_created_ = std::move(cb); }
   void SetBeforeCloseCallback(BeforeCloseCallback cb) { before_close_ = std::move(cb); }
+  void SetRenderProcessTerminatedCallback(RenderProcessTerminatedCallback cb) {
+    render_terminated_ = std::move(cb);
+  }
   void SetBeforeNavigateCallback(BeforeNavigateCallback cb) { before_navigate_ = std::move(cb); }
   void SetBeforeDownloadCallback(BeforeDownloadCallback cb) { before_download_ = std::move(cb); }
   void SetDownloadUpdatedCallback(DownloadUpdatedCallback cb) { download_updated_ = std::move(cb); }
@@ -144,7 +154,9 @@ class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegat
  private:
   cef::String main_frame_url_;
   bool devtools_open_ = false;
+  AfterCreatedTasks::Remover pending_devtools_;  // an open waiting for the browser
   bool audio_muted_ = false;
+  bool focus_wanted_ = false;
   std::atomic<int> native_call_thread_{-1};
 
   BeforeContextMenuCallback before_menu_;
@@ -159,6 +171,7 @@ class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegat
   LoadErrorCallback load_error_;
   AfterCreatedCallback after_created_;
   BeforeCloseCallback before_close_;
+  RenderProcessTerminatedCallback render_terminated_;
   BeforeNavigateCallback before_navigate_;
   BeforeDownloadCallback before_download_;
   DownloadUpdatedCallback download_updated_;

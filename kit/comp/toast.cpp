@@ -39,6 +39,11 @@ void Toast::InitWindow() {
   SetTimer(GetHWND(), kCloseTimer, static_cast<UINT>(duration_ms_), nullptr);
 }
 
+void Toast::ReplaceContent(const std::wstring& content) {
+  SetContent(content);
+  if (GetHWND()) SetTimer(GetHWND(), kCloseTimer, static_cast<UINT>(duration_ms_), nullptr);
+}
+
 void Toast::SetContent(const std::wstring& content) {
   if (auto* label = dynamic_cast<ui::Label*>(FindControl(L"content"))) label->SetText(content);
 }

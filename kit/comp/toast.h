@@ -17,6 +17,8 @@ class Toast : public ui::WindowImplBase {
   // Returns the toast, or nullptr when its description could not be loaded
   // (the kit has reported it).
   static Toast* ShowToast(const std::wstring& content, int duration_ms, HWND owner);
+  // Shows other text in this toast, for a full duration again.
+  void ReplaceContent(const std::wstring& content);
 
   std::wstring GetWindowClassName() const override;
   std::wstring GetSkinFolder() override;

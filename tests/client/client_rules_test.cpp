@@ -1,5 +1,5 @@
 // Table tests of the client's portable rules: access address, navigation
-// policy, game title, popup hand-off and program folders.
+// policy, game title, popup hand-off, program folders and rate limits.
 #include <iconv.h>
 
 #include <cstring>
@@ -11,6 +11,7 @@
 #include "client/posted_strings.h"
 #include "client/process_role.h"
 #include "client/program_paths.h"
+#include "client/rate_limit.h"
 #include "client/system_browser_address.h"
 #include "gtest/gtest.h"
 #include "orvel/client_settings.h"
@@ -292,6 +293,21 @@ TEST(ProcessRole, OnlyATypeSwitchMakesASubprocess) {
   for (const Case& c : cases) {
     EXPECT_EQ(IsEngineSubprocess(c.args), c.subprocess) << (c.args.empty() ? L"" : c.args[0]);
   }
+}
+
+TEST(RateLimit, OncePerIntervalFromTheLastAllowed) {
+  RateLimit limit(60000);
+  struct Step {
+    uint64_t now;
+    bool allowed;
+  } steps[] = {
+      {5, true},  // the first time, whatever the clock says
+      {5, false},     {59999, false},
+      {60004, false}, {60005, true},  // a full interval after the last allowed one
+      {60006, false}, {120004, false},
+      {200000, true},  // denied attempts do not push the next one back
+  };
+  for (const Step& s : steps) EXPECT_EQ(limit.Allow(s.now), s.allowed) << s.now;
 }
 
 }  // namespace

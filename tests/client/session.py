@@ -188,6 +188,12 @@ def close_client(prefix, client, start, timeout=60):
                              f"within {timeout} s") from None
 
 
+def foreground_class(prefix):
+    """Win32 class of the foreground window, or None."""
+    found = winetest.wininfo("foreground", prefix=prefix)
+    return found[0]["class"] if found else None
+
+
 def pixel(x, y):
     """Colour "rrggbb" of one screen pixel."""
     r = subprocess.run(["import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8",
@@ -197,3 +203,18 @@ def pixel(x, y):
         if token.startswith("#") and len(token) >= 7:
             return token[1:7].lower()
     raise RuntimeError(f"no pixel in {r.stdout!r}")
+
+
+def light_pixels(x, y, w, h):
+    """How many pixels of a screen rectangle are near white (title text)."""
+    r = subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "-depth", "8",
+                        "txt:-"], capture_output=True, text=True, check=True)
+    count = 0
+    for line in r.stdout.splitlines()[1:]:
+        for token in line.split():
+            if token.startswith("#") and len(token) >= 7:
+                rgb = [int(token[i:i + 2], 16) for i in (1, 3, 5)]
+                count += min(rgb) > 0xb0
+                break
+    return count
+

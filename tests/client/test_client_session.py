@@ -125,6 +125,21 @@ class ClientSession(unittest.TestCase):
                          "start window centred")
         self.assertEqual(start["text"], "Brisvane")
         login = self.assert_login_at_anchor(start)
+        # Moved after the page has loaded: the login window follows (no load
+        # end places it this time). Moved by the tool, not dragged: Wine
+        # without a window manager leaves the X window of a dragged start
+        # window over the login window's, which Win32 keeps on top as
+        # Windows does, and the page could no longer be clicked. A drag
+        # sends the same WM_MOVE.
+        winetest.wininfo("move", start["hwnd"], start["x"] - 60, start["y"] - 40,
+                         prefix=self.prefix, check=True)
+        start = winetest.wait_for(
+            lambda: [w for w in self.windows("Game_start") if (w["x"], w["y"]) != (start["x"], start["y"])],
+            10, what="the start window moved")[0]
+        login = winetest.wait_for(
+            lambda: [w for w in self.windows("Game_login")
+                     if (w["x"] - start["x"], w["y"] - start["y"]) == ANCHOR], 10,
+            what="the login window at its anchor after the move")[0]
         self.assertEqual(self.access_requests(), [expected], "one load of the access page so far")
         self.wait_reported("portal", "loaded")
         time.sleep(1)  # let the page paint before the picture
@@ -148,8 +163,11 @@ class ClientSession(unittest.TestCase):
         # the payment popup goes to the system browser only, a file: popup
         # goes nowhere. The News link (GameHost + "/wd/") is allowed and
         # serves as the marker that every earlier click has been handled.
+        mark = len(self.sites.requests())
         for name in ("kefu", "new_server", "pay", "file_popup"):
             self.click_page(login, "portal", name)
+            # The page saw this click (a click lost would pass for a cancel).
+            self.wait_reported("portal", "click", lambda q, n=name: f"id={n}" in q, after=mark)
         winetest.wait_for(lambda: self.install.recorded(), 20, what="the recorder started")
         x, y = demo_sites.center("portal", "wd")
         winetest.click_until(login["x"] + x, login["y"] + y,
@@ -160,7 +178,8 @@ class ClientSession(unittest.TestCase):
                           '"http://127.0.0.4/pay/?uid=12345"'],
                          "only the payment popup reached the system browser")
         self.assertEqual(self.install.recorded("probe"), [], "the file: popup was not opened")
-        self.assertFalse([p for p in self.sites.paths("portal") if "/kefu/" in p or "new_server" in p],
+        self.assertFalse([p for p in self.sites.paths("portal") if not p.startswith("/report?")
+                          and ("/kefu/" in p or "new_server" in p)],
                          "cancelled portal pages were never requested")
         self.assertEqual(self.sites.requests("payment"), [], "the payment page never loaded inside")
         # Back to the access page for the login.
@@ -176,6 +195,9 @@ class ClientSession(unittest.TestCase):
         game = winetest.wait_for(lambda: [w for w in self.windows("Game_client") if w["text"]], 10,
                                  what="the game window's text")[0]
         self.assertEqual(game["text"], "S1-Bob", f"game window text from the address {play}")
+        # The title label's own text, painted white on the title bar.
+        winetest.wait_for(lambda: session.light_pixels(game["x"] + 12, game["y"] + 8, 120, 16) >= 10,
+                          10, what="the title label's text on the title bar")
         self.assertEqual((game["x"], game["y"], game["w"], game["h"]), (0, 0) + SCREEN,
                          "game window maximised")
         self.assertFalse(self.windows("Game_start"), "start window hidden while playing")
@@ -199,6 +221,12 @@ class ClientSession(unittest.TestCase):
         self.click_in(restored, restored["w"] // 2, TITLE_BAR // 2, double=True)
         game = winetest.wait_for(lambda: self.maximised_game(), 10, what="maximised by double click")
         self.check_edges(game, maximised=True)
+        # The double click swapped the buttons too: the restore button is back.
+        self.click_in(game, *restore_button)
+        restored = winetest.wait_for(lambda: self.restored_game(), 10,
+                                     what="restored by the button after the double click")
+        self.click_in(restored, restored["w"] - 42, 16)
+        game = winetest.wait_for(lambda: self.maximised_game(), 10, what="maximised again")
 
         # Deactivation mutes the game, activation unmutes it.
         mark = len(self.sites.requests())
@@ -236,12 +264,12 @@ class ClientSession(unittest.TestCase):
         # Windows also raises the foreground window: the foreground is read.)
         other = subprocess.Popen(["wine", "notepad"], env=self.prefix.env(**session.SAFE_ENV))
         try:
-            winetest.wait_for(lambda: self.foreground_class() == "Notepad", 30,
+            winetest.wait_for(lambda: session.foreground_class(self.prefix) == "Notepad", 30,
                               what="notepad in the foreground")
             second = self.install.start()
             self.assertEqual(second.wait(60), 0, "second client exit code")
             self.assertEqual(len(self.windows("Game_start", visible=False)), 1, "one start window")
-            winetest.wait_for(lambda: self.foreground_class() == "Game_start", 10,
+            winetest.wait_for(lambda: session.foreground_class(self.prefix) == "Game_start", 10,
                               what="the running client's start window in the foreground")
         finally:
             other.kill()
@@ -269,10 +297,6 @@ class ClientSession(unittest.TestCase):
         self.assertEqual(order, ["Game_login", "Game_start"], "z-order after the return")
         self.assertIsNone(client.poll(), "the client still runs")
         return start
-
-    def foreground_class(self):
-        found = winetest.wininfo("foreground", prefix=self.prefix)
-        return found[0]["class"] if found else None
 
     def restored_game(self):
         games = self.windows("Game_client")

@@ -174,8 +174,23 @@ def window_geometry(wid):
     return int(vals["X"]), int(vals["Y"]), int(vals["WIDTH"]), int(vals["HEIGHT"])
 
 
-def click(x, y, button=1, double=False):
+def pointer():
+    """(x, y) of the pointer."""
+    out = xdotool("getmouselocation", "--shell")
+    vals = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+    return int(vals["X"]), int(vals["Y"])
+
+
+def move_pointer(x, y):
+    # "mousemove --sync" to where the pointer already is waits ~15 s for a
+    # motion that never comes: step off first.
+    if pointer() == (x, y):
+        xdotool("mousemove", "--sync", x + 1 if x == 0 else x - 1, y)
     xdotool("mousemove", "--sync", x, y)
+
+
+def click(x, y, button=1, double=False):
+    move_pointer(x, y)
     xdotool("click", "--repeat", 2 if double else 1, button)
 
 

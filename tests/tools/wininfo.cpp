@@ -3,18 +3,24 @@
 //
 //   wininfo find [--class C] [--text T] [--visible]   top-level windows
 //   wininfo foreground                                the foreground window
+//   wininfo focus                                     the keyboard focus of the foreground
 //   wininfo children HWND                             child windows
 //   wininfo info HWND                                 one window
 //   wininfo hittest HWND X Y                          WM_NCHITTEST at a screen point
 //   wininfo close HWND                                post WM_CLOSE
+//   wininfo move HWND X Y                             move without activating or restacking
 //   wininfo syscommand HWND min|max|restore|close|N   post WM_SYSCOMMAND
 //   wininfo command HWND ID                           post WM_COMMAND (a dialog button)
 //   wininfo post HWND MSG WPARAM LPARAM               post any message, as another program
 //   wininfo sendcreate HWND PARAM                     send WM_NCCREATE with lpCreateParams PARAM
+//   wininfo endchildren EXE CODE                      end with CODE every process named EXE
+//                                                     started by another one named EXE
 //
 // Exit code 0 on success, 1 when nothing matched or the window is gone, 2 on
 // a usage error.
 #include <windows.h>
+// After windows.h.
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -131,8 +137,10 @@ BOOL CALLBACK CollectChild(HWND h, LPARAM p) {
 }
 
 int Usage() {
-  fputs("usage: wininfo find|children|info|hittest|close|syscommand|command|post|sendcreate ...\n",
-        stderr);
+  fputs(
+      "usage: wininfo find|children|info|hittest|close|move|syscommand|command|post|sendcreate|"
+      "endchildren ...\n",
+      stderr);
   return 2;
 }
 
@@ -143,6 +151,35 @@ int SysCommand(HWND h, const std::string& what) {
                : what == "close"   ? SC_CLOSE
                                    : static_cast<WPARAM>(strtoul(what.c_str(), nullptr, 0));
   return PostMessageW(h, WM_SYSCOMMAND, cmd, 0) ? 0 : 1;
+}
+
+// The sub-processes of a program that runs as its own sub-processes (an
+// engine's renderers), ended as a crash or a task manager would end them.
+int EndChildren(const std::wstring& exe, UINT code) {
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snap == INVALID_HANDLE_VALUE) return 1;
+  std::vector<PROCESSENTRY32W> all;
+  PROCESSENTRY32W e{};
+  e.dwSize = sizeof e;
+  for (BOOL ok = Process32FirstW(snap, &e); ok; ok = Process32NextW(snap, &e)) all.push_back(e);
+  CloseHandle(snap);
+  int ended = 0;
+  for (const auto& child : all) {
+    if (_wcsicmp(child.szExeFile, exe.c_str()) != 0) continue;
+    bool parent_same = false;
+    for (const auto& parent : all) {
+      parent_same |= parent.th32ProcessID == child.th32ParentProcessID &&
+                     _wcsicmp(parent.szExeFile, exe.c_str()) == 0;
+    }
+    if (!parent_same) continue;
+    HANDLE h = OpenProcess(PROCESS_TERMINATE, FALSE, child.th32ProcessID);
+    if (h && TerminateProcess(h, code)) {
+      WriteLine("{\"pid\": " + std::to_string(child.th32ProcessID) + "}");
+      ++ended;
+    }
+    if (h) CloseHandle(h);
+  }
+  return ended ? 0 : 1;
 }
 
 }  // namespace
@@ -174,6 +211,19 @@ int main(int argc, char** argv) {
     WriteLine(Describe(fg));
     return 0;
   }
+  if (cmd == "focus" && argc == 2) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    HWND fg = GetForegroundWindow();
+    if (!fg || !GetGUIThreadInfo(GetWindowThreadProcessId(fg, nullptr), &info) || !info.hwndFocus) {
+      return 1;
+    }
+    WriteLine(Describe(info.hwndFocus));
+    return 0;
+  }
+  if (cmd == "endchildren" && argc == 4) {
+    return EndChildren(Wide(argv[2]), static_cast<UINT>(strtoul(argv[3], nullptr, 0)));
+  }
   if (argc < 3) return Usage();
   HWND h = ParseHandle(argv[2]);
   if (!IsWindow(h)) return 1;
@@ -196,6 +246,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cmd == "close") return PostMessageW(h, WM_CLOSE, 0, 0) ? 0 : 1;
+  if (cmd == "move" && argc == 5) {
+    return SetWindowPos(h, nullptr, atoi(argv[3]), atoi(argv[4]), 0, 0,
+                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)
+               ? 0
+               : 1;
+  }
   if (cmd == "syscommand" && argc == 4) return SysCommand(h, argv[3]);
   if (cmd == "command" && argc == 4) {
     return PostMessageW(h, WM_COMMAND, MAKEWPARAM(atoi(argv[3]), BN_CLICKED), 0) ? 0 : 1;

@@ -2,6 +2,7 @@
 // CefNativeControl, driven by its fixture pages through the bridge (native
 // function "HostCommand") and reporting through host_report.h.
 //   --host-url=<address>   first page, loaded before the browser exists
+//   --mute-first=1         muted before the browser exists
 #include <windows.h>
 #include <shellapi.h>
 
@@ -86,7 +87,8 @@ class HostThread : public base::FrameworkThread {
     root->Add(other_);
     window_->ShowWindow(true, true);
     SetHooks();
-    // Before the browser exists: the load waits for it.
+    // Before the browser exists: the load waits for it, a mute is kept.
+    if (host::SwitchValue(L"mute-first", L"") == L"1") control_->SetAudioMuted(true);
     host::Report(std::string("load_url browser_exists ") + (control_->GetBrowser() ? "1" : "0"));
     control_->LoadURL(
         cef::String(cef::WideToUtf16(host::SwitchValue(L"host-url", L"about:blank"))));

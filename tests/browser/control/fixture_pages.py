@@ -255,6 +255,30 @@ ready(100).then(function () {
 </script>
 """
 
+# Opened by a host muted before its browser existed: the first page is
+# silent from its start.
+MUTED_FIRST = COMMON + r"""
+<audio id="first" src="/tone.wav" loop autoplay></audio>
+<script>
+ready(100).then(function () {
+  var el = document.getElementById('first');
+  var ctx = new AudioContext();
+  var osc = ctx.createOscillator();
+  osc.connect(ctx.destination);
+  osc.start();
+  var t = [el.currentTime, ctx.currentTime];
+  return sleep(800).then(function () {
+    return {media_muted: el.muted || el.paused, context_moved: ctx.currentTime > t[1],
+            context_state: ctx.state};
+  });
+}).then(function (s) {
+  return report('muted_first', s);
+}).then(function () {
+  return cmd({op: 'close'});
+}).catch(function (e) { report('muted_first_error', String(e)); });
+</script>
+"""
+
 AFTER_KILL = COMMON + r"""
 <script>
 ready(100).then(function () { return report('alive_after_kill', true); })
@@ -301,6 +325,7 @@ PAGES = {
     "/main.html": ("text/html", MAIN.encode()),
     "/pending.html": ("text/html", PENDING.encode()),
     "/audio.html": ("text/html", AUDIO.encode()),
+    "/muted_first.html": ("text/html", MUTED_FIRST.encode()),
     "/after_kill.html": ("text/html", AFTER_KILL.encode()),
     "/popup-drop.html": ("text/html", POPUP_DROP.encode()),
     "/frame.html": ("text/html", FRAME.encode()),

@@ -140,7 +140,6 @@ def main():
     finally:
         if proc.poll() is None:
             proc.kill()
-        server.shutdown()
 
     lines = read_reports(report)
     pages = page_reports(lines)
@@ -232,6 +231,24 @@ def main():
           events(lines, "render_terminated"))
     check("closing ends the loop with no browser left", "loop_ended count 0" in events(lines, "loop_ended")
           and events(lines, "shutdown_done"), events(lines, "loop_ended"))
+
+    # A second, short run: muted before the browser exists.
+    report.unlink(missing_ok=True)
+    proc = winetest.subprocess.Popen(
+        ["wine", str(work / exe.name), f"--host-url={base}/muted_first.html", "--mute-first=1",
+         *WINE_SWITCHES], env=env, cwd=work, stdout=winetest.subprocess.DEVNULL,
+        stderr=open(work / "wine-muted.log", "wb"))
+    try:
+        code = proc.wait(timeout=180)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+    m = page_reports(read_reports(report)).get("muted_first") or {}
+    check("muted before the browser existed: the first page is silent",
+          m.get("media_muted") is True and not (m.get("context_moved") and
+                                                m.get("context_state") == "running")
+          and code == 0, (m, code))
+    server.shutdown()
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 
