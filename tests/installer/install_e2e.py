@@ -18,8 +18,11 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "fixtures"))
+sys.path.insert(0, str(Path(__file__).resolve().parent))
 import winetest  # noqa: E402
+from check_imports import KNOWN_DLLS  # noqa: E402
 from log_service import Running  # noqa: E402
+from pe_libraries import loadable_libraries  # noqa: E402
 
 BUILD = Path(os.environ.get("ORVEL_BUILD_DIR", winetest.ROOT / "build" / "win32"))
 TESTS = BUILD / "tests" / "installer"
@@ -32,6 +35,7 @@ UNINSTALLER_LINK = "\u5378\u8f7dBrisvane.lnk"
 # extension it loads itself.
 DELAY_LOADED = ["iphlpapi", "netapi32", "snmpapi"]
 SNMP_EXTENSION = "inetmib1"
+WINE_LIBRARIES = Path("/usr/lib/i386-linux-gnu/wine/i386-windows")
 
 
 def settings_text(uid, filename):
@@ -86,6 +90,8 @@ class Scenario:
         self.downloads = self.p.c_drive() / "dl"
         self.downloads.mkdir()
         self.dll_overrides = ""
+        self.loader_trace = None
+        self.traces = 0
         self.set_appdata(self.p.appdata())
         # The start menu stays where it is when the application-data folder moves.
         self.start_menu = self.appdata / "Microsoft" / "Windows" / "Start Menu"
@@ -146,13 +152,50 @@ class Scenario:
     def run_detached(self, args, timeout):
         """Runs a program and waits for it alone: what it starts (the client)
         inherits no pipe of ours, which would hold the wait until it ends."""
+        proc = self.start_detached(args)
+        try:
+            return proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+            raise
+
+    def start_detached(self, args):
         env = self.p.env()
         if self.dll_overrides:
             env["WINEDLLOVERRIDES"] = self.dll_overrides
-        r = subprocess.run(["wine", *map(str, args)], env=env, timeout=timeout,
-                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
-        return r.returncode
+        if self.loader_trace:
+            env["WINEDEBUG"] = "+loaddll"
+        err = open(self.loader_trace, "ab") if self.loader_trace else subprocess.DEVNULL
+        try:
+            return subprocess.Popen(["wine", *map(str, args)], env=env, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.DEVNULL, stderr=err)
+        finally:
+            if self.loader_trace:
+                err.close()
+
+    def plant_working_libraries(self, names, folder):
+        """Leaves a working library under each name in `folder` (Wine's own
+        build of it, or ours where Wine has none) and lets Wine take it over
+        its own; the loader's trace then names every module loaded."""
+        for name in names:
+            own = WINE_LIBRARIES / name
+            shutil.copyfile(own if own.exists() else TESTS / "planted_library.dll", folder / name)
+        self.dll_overrides = ",".join(n[:-len(".dll")] for n in sorted(names)) + "=n,b"
+        self.traces += 1
+        self.loader_trace = self.p.prefix.parent / f"loader_trace_{self.traces}.txt"
+
+    def loaded_from(self, folder):
+        """Modules the traced runs loaded from `folder`, by file name."""
+        prefix = self.p.winpath(folder).rstrip("\\").lower() + "\\"
+        found = set()
+        for line in self.loader_trace.read_text("utf-8", "replace").splitlines():
+            if "trace:loaddll:" not in line or ' Loaded L"' not in line:
+                continue
+            path = line.split(' Loaded L"', 1)[1].split('"', 1)[0].replace("\\\\", "\\")
+            if path.lower().startswith(prefix):
+                found.add(path[len(prefix):].lower())
+        return sorted(found)
 
     def programs(self):
         return self.start_menu / "Programs"
@@ -435,6 +478,30 @@ class InstallFlow(unittest.TestCase):
         winetest.wait_for(lambda: not (s.install / "unists.exe").exists(), timeout=60,
                           what="the uninstaller's removal of itself")
         self.assertEqual(files_under(s.install), ["stand_in_client.log", "stand_in_client.stop"])
+
+    def test_libraries_planted_beside_the_programs_are_never_loaded(self):
+        """Windows 10: every library the installer and the uninstaller import,
+        delay-load or load by name, planted as a working library beside each,
+        is never loaded; the installation and the reports still work."""
+        s = Scenario(self, "win10")
+        # Wine has no known DLLs: told to prefer native ones it takes even
+        # kernel32 from the program's folder before the program runs, where
+        # Windows always maps its own; installer_imports checks that the
+        # programs import at start nothing else.
+        names = loadable_libraries(s.setup) - KNOWN_DLLS
+        self.assertIn("wininet.dll", names)
+        s.plant_working_libraries(names, s.downloads)
+        with Running(s.downloads, host=LOG_HOST, port=80) as service:
+            self.assertEqual(s.run_installer("zc4242_brsv2.exe"), 0)
+            winetest.wait_for(s.client_starts, what="the client's start")
+            s.check_reports(service, ["1", "2", "3"], "4242")
+        self.assertEqual(s.loaded_from(s.downloads), ["zc4242_brsv2.exe"])
+
+        s.stop_client(remove_its_files=True)
+        names = loadable_libraries(s.install / "unists.exe") - KNOWN_DLLS
+        s.plant_working_libraries(names, s.install)
+        self.assertEqual(s.run_uninstaller("/S"), 0)
+        self.assertEqual(s.loaded_from(s.install), ["unists.exe"])
 
 
 # The engine files the package carries, and nothing else of the engine's folder.
