@@ -12,6 +12,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 from pathlib import Path
@@ -502,6 +503,19 @@ class InstallFlow(unittest.TestCase):
         s.plant_working_libraries(names, s.install)
         self.assertEqual(s.run_uninstaller("/S"), 0)
         self.assertEqual(s.loaded_from(s.install), ["unists.exe"])
+
+    def test_installer_saved_under_the_package_or_client_name(self):
+        """An installer saved as devurevuveZE.exe still runs the package, and
+        one saved as orvelbrsvgw.exe still starts the client: neither takes
+        itself for the program of that name."""
+        s = Scenario(self, "win10")
+        self.assertEqual(s.run_installer("devurevuveZE.exe"), 0)
+        winetest.wait_for(s.client_starts, what="the client's start")
+        self.assertFalse((s.install / "devurevuveZE.exe").exists())  # it ran, then went
+        s.stop_client(remove_its_files=True)
+        self.assertEqual(s.run_installer("orvelbrsvgw.exe"), 0)
+        winetest.wait_for(s.client_starts, what="the client's start")
+        s.stop_client()
 
 
 # The engine files the package carries, and nothing else of the engine's folder.
