@@ -11,6 +11,7 @@
 #include "installer/os_version.h"
 #include "installer/process_check.h"
 #include "installer/product.h"
+#include "installer/program_start.h"
 #include "installer/scoped_win.h"
 #include "installer/shell_folders.h"
 #include "installer/shortcuts.h"
@@ -78,14 +79,9 @@ void CGameInstallApp::RunPackageInstaller(const std::wstring& package_path,
                                           const std::wstring& install_folder) {
   // The package's folder switch: last, unquoted, spaces and trailing "\" kept.
   const std::wstring parameters = L"/D=" + install_folder;
-  SHELLEXECUTEINFOW info = {};
-  info.cbSize = sizeof(info);
-  info.fMask = SEE_MASK_NOCLOSEPROCESS;
-  info.lpFile = package_path.c_str();
-  info.lpParameters = parameters.c_str();
-  info.nShow = SW_SHOW;
-  (void)ShellExecuteExW(&info);  // a failed start leaves no process to wait for
-  ScopedHandle process(info.hProcess);
+  HANDLE started = nullptr;  // none after a failed start: nothing to wait for
+  (void)StartRegularFile(nullptr, package_path, parameters.c_str(), nullptr, SW_SHOW, &started);
+  ScopedHandle process(started);
   if (process) WaitForSingleObject(process.get(), INFINITE);
   (void)DeleteFileW(package_path.c_str());
 }
@@ -107,8 +103,8 @@ void CGameInstallApp::WriteSettings(const std::wstring& settings_path, const std
 
 void CGameInstallApp::StartClient(const std::wstring& client_path,
                                   const std::wstring& install_folder) {
-  (void)ShellExecuteW(nullptr, L"open", client_path.c_str(), nullptr, install_folder.c_str(),
-                      SW_SHOW);  // the installer does not wait for the client
+  (void)StartRegularFile(L"open", client_path, nullptr, install_folder.c_str(),
+                         SW_SHOW);  // the installer does not wait for the client
 }
 
 }  // namespace installer

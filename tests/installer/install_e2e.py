@@ -517,6 +517,62 @@ class InstallFlow(unittest.TestCase):
         winetest.wait_for(s.client_starts, what="the client's start")
         s.stop_client()
 
+    def test_package_that_cannot_start_shows_nothing(self):
+        """Whatever keeps the package from starting, the installer shows no
+        box and opens no window that nobody would close: it ends by itself."""
+        s = Scenario(self, "win10")
+        gamenest = s.install.parent
+        long_appdata = s.p.user_dir() / ("x" * 120) / ("y" * 120)
+
+        def gamenest_is_a_file():
+            gamenest.write_text("not a folder")
+
+        def archive_is_a_folder():
+            (s.install / "MainWin.zip").mkdir(parents=True)
+
+        def package_is_a_folder():
+            (s.install / "devurevuveZE.exe").mkdir(parents=True)
+
+        def install_path_too_long():
+            s.redirect_appdata(long_appdata)
+
+        for case in (gamenest_is_a_file, archive_is_a_folder, package_is_a_folder,
+                     install_path_too_long):
+            with self.subTest(case=case.__name__):
+                case()
+                # Before, the shell's "not found" box (or an Explorer window
+                # on the folder) held the installer for ever.
+                self.assertEqual(s.run_installer("zc5_brsv2.exe", timeout=120), 0)
+                self.assertEqual(s.client_starts(), [])
+                self.assertTrue(not (s.install / "devurevuveZE.exe").exists() or
+                                (s.install / "devurevuveZE.exe").is_dir())
+                s.p.wait_idle()  # nothing of the installer's is left waiting
+                if gamenest.is_file():
+                    gamenest.unlink()
+                shutil.rmtree(gamenest, ignore_errors=True)
+
+    def test_two_installers_at_once(self):
+        """Two installers started together: the second finds the first at
+        work and ends at once without touching anything; one installation,
+        one set of reports, one client."""
+        s = Scenario(self, "win10")
+        for name in ("zc61_brsv2.exe", "zc62_brsv2.exe"):
+            shutil.copyfile(s.setup, s.downloads / name)
+        # The first is held at its first report until the reply comes.
+        with Running(s.downloads, host=LOG_HOST, port=80, reply="slow",
+                     slow_seconds=6) as service:
+            first = s.start_detached(["C:\\dl\\zc61_brsv2.exe"])
+            self.addCleanup(first.kill)
+            winetest.wait_for(lambda: os.path.exists(service.records_path) and service.records(),
+                              timeout=120, what="the first installer's first report")
+            self.assertEqual(s.run_detached(["C:\\dl\\zc62_brsv2.exe"], 120), 0)
+            self.assertEqual(len(service.records()), 1, "the second one sent nothing")
+            self.assertEqual(first.wait(300), 0)
+            s.check_reports(service, ["1", "2", "3"], "61")
+        self.assertEqual(len(s.client_starts()), 1)
+        self.assertEqual(read_ini(s.install / "config.ini")["brsv2"]["uid"], "zc61")
+        s.stop_client()
+
 
 # The engine files the package carries, and nothing else of the engine's folder.
 ENGINE_FILES = sorted("cef/" + f for f in [

@@ -1,0 +1,25 @@
+// Checks the installer makes before it touches anything.
+#pragma once
+
+#include <windows.h>
+
+namespace installer {
+
+// One installer per user at a time: a second one started meanwhile finds the
+// lock held and ends without touching anything.
+class InstallerLock {
+ public:
+  InstallerLock();
+  ~InstallerLock();
+  InstallerLock(const InstallerLock&) = delete;
+  InstallerLock& operator=(const InstallerLock&) = delete;
+  // False only when another installer of this user holds the lock.
+  bool held_elsewhere() const { return held_elsewhere_; }
+
+ private:
+  HANDLE mutex_ = nullptr;
+  bool owned_ = false;
+  bool held_elsewhere_ = false;
+};
+
+}  // namespace installer
