@@ -17,5 +17,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   (void)SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, nullptr);
   installer::InstallerLock lock;
   if (lock.held_elsewhere()) return 0;
+  if (installer::IsSystem32Bit()) {
+    installer::TellClientNeeds64BitSystem();
+    return 0;
+  }
   return installer::RunApplication(theApp);
 }

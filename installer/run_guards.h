@@ -5,6 +5,13 @@
 
 namespace installer {
 
+// True on a 32-bit Windows, where the 64-bit client can never start.
+bool IsSystem32Bit();
+
+// Tells the player, in the product's language, that the client needs a
+// 64-bit Windows; returns once the box is closed.
+void TellClientNeeds64BitSystem();
+
 // One installer per user at a time: a second one started meanwhile finds the
 // lock held and ends without touching anything.
 class InstallerLock {

@@ -573,6 +573,40 @@ class InstallFlow(unittest.TestCase):
         self.assertEqual(read_ini(s.install / "config.ini")["brsv2"]["uid"], "zc61")
         s.stop_client()
 
+    def test_32bit_system_gets_one_message_and_nothing_else(self):
+        """On a 32-bit Windows (a 32-bit Wine prefix) the installer says once,
+        in Chinese, that the client needs a 64-bit system, and ends without
+        installing, registering or reporting."""
+        root = Path(tempfile.mkdtemp(prefix="orvel-win32-", dir=os.environ.get("ORVEL_SCRATCH")))
+        (root / "home").mkdir()
+        p = winetest.Prefix(root / "prefix", root / "home", owned=True)
+        self.addCleanup(p.close)
+        env = p.env(WINEARCH="win32")
+        subprocess.run(["wineboot", "-i"], env=env, check=True, timeout=600,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        p.wait_idle()
+        downloads = p.c_drive() / "dl"
+        downloads.mkdir()
+        shutil.copyfile(STAND_IN_SETUP, downloads / "zc9_brsv2.exe")
+        with Running(downloads, host=LOG_HOST, port=80) as service:
+            proc = subprocess.Popen(["wine", "C:\\dl\\zc9_brsv2.exe"], env=env,
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+            self.addCleanup(proc.kill)
+            boxes = winetest.wait_for(lambda: winetest.find_windows(name="^Brisvane$"),
+                                      timeout=120, what="the installer's message")
+            self.assertEqual(len(boxes), 1)
+            winetest.xdotool("windowfocus", "--sync", boxes[0])
+            winetest.xdotool("key", "Return")
+            self.assertEqual(proc.wait(60), 0)
+            records = service.records() if os.path.exists(service.records_path) else []
+            self.assertEqual(records, [])
+        users = [u for u in (p.c_drive() / "users").iterdir() if u.name != "Public"]
+        self.assertEqual([u for u in users if (u / "AppData" / "Roaming" / "gamenest").exists()],
+                         [])
+        self.assertNotIn("brsvgw2", p.reg_query(UNINSTALL_KEY.rsplit("\\", 1)[0]))
+
 
 # The engine files the package carries, and nothing else of the engine's folder.
 ENGINE_FILES = sorted("cef/" + f for f in [
