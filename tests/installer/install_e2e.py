@@ -539,17 +539,19 @@ class InstallFlow(unittest.TestCase):
         for case in (gamenest_is_a_file, archive_is_a_folder, package_is_a_folder,
                      install_path_too_long):
             with self.subTest(case=case.__name__):
-                case()
-                # Before, the shell's "not found" box (or an Explorer window
-                # on the folder) held the installer for ever.
-                self.assertEqual(s.run_installer("zc5_brsv2.exe", timeout=120), 0)
-                self.assertEqual(s.client_starts(), [])
-                self.assertTrue(not (s.install / "devurevuveZE.exe").exists() or
-                                (s.install / "devurevuveZE.exe").is_dir())
-                s.p.wait_idle()  # nothing of the installer's is left waiting
-                if gamenest.is_file():
-                    gamenest.unlink()
-                shutil.rmtree(gamenest, ignore_errors=True)
+                try:
+                    case()
+                    # Before, the shell's "not found" box (or an Explorer
+                    # window on the folder) held the installer for ever.
+                    self.assertEqual(s.run_installer("zc5_brsv2.exe", timeout=120), 0)
+                    self.assertEqual(s.client_starts(), [])
+                    self.assertTrue(not (s.install / "devurevuveZE.exe").exists() or
+                                    (s.install / "devurevuveZE.exe").is_dir())
+                finally:
+                    s.p.kill()  # whatever is left waiting
+                    if gamenest.is_file():
+                        gamenest.unlink()
+                    shutil.rmtree(gamenest, ignore_errors=True)
 
     def test_two_installers_at_once(self):
         """Two installers started together: the second finds the first at
