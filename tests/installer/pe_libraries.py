@@ -12,6 +12,8 @@ import struct
 from pathlib import Path
 
 DLL_NAME = re.compile(rb"[A-Za-z0-9_.\-]+\.dll", re.IGNORECASE)
+# In code and data a name stands after a byte that cannot be part of it.
+NAMED = re.compile(rb"(?<![A-Za-z0-9_.\-])[A-Za-z0-9_.\-]+\.dll", re.IGNORECASE)
 # Resources carry the package (file names of what it installs), debug
 # sections source names: neither is code that loads anything.
 NOT_CODE = (".rsrc", ".debug", ".reloc")
@@ -84,7 +86,7 @@ class Image:
             if name.startswith(NOT_CODE):
                 continue
             chunk = self.data[raw:raw + raw_size]
-            names.update(m.group().decode("ascii").lower() for m in DLL_NAME.finditer(chunk))
+            names.update(m.group().decode("ascii").lower() for m in NAMED.finditer(chunk))
             wide = re.compile(rb"(?:[A-Za-z0-9_.\-]\0)+\.\0[dD]\0[lL]\0[lL]\0")
             names.update(m.group().decode("utf-16-le").lower() for m in wide.finditer(chunk))
         return {n for n in names if not n.startswith(".")}
