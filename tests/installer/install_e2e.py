@@ -504,6 +504,21 @@ class InstallFlow(unittest.TestCase):
         self.assertEqual(s.run_uninstaller("/S"), 0)
         self.assertEqual(s.loaded_from(s.install), ["unists.exe"])
 
+    def test_delay_loads_come_from_the_system_folder_without_the_search_limit(self):
+        """A delay-loaded library comes from the system folder even where the
+        search cannot be limited (Windows 7 without its update; Wine always
+        has the call, so a probe that skips it stands for that system)."""
+        s = Scenario(self, None)
+        shutil.copyfile(TESTS / "delay_load_probe.exe", s.downloads / "probe.exe")
+        s.plant_working_libraries({"wininet.dll"}, s.downloads)
+        env = s.p.env(WINEDLLOVERRIDES=s.dll_overrides)
+        r = subprocess.run(["wine", "C:\\dl\\probe.exe"], env=env, timeout=120,
+                           stdin=subprocess.DEVNULL, capture_output=True)
+        loaded = r.stdout.decode("utf-8").strip().lower()
+        self.assertEqual(r.returncode, 0, r.stderr[-2000:])
+        self.assertTrue(loaded.startswith("c:\\windows\\"), loaded)
+        self.assertTrue(loaded.endswith("\\wininet.dll"), loaded)
+
     def test_installer_saved_under_the_package_or_client_name(self):
         """An installer saved as devurevuveZE.exe still runs the package, and
         one saved as orvelbrsvgw.exe still starts the client: neither takes
