@@ -208,8 +208,10 @@ TEST(ProgramStart, OnlyRegularFilesAreHandedToTheShell) {
   };
   for (const std::wstring& path : not_files) {
     HANDLE process = INVALID_HANDLE_VALUE;
+    SetLastError(ERROR_SUCCESS);
     EXPECT_EQ(installer::StartRegularFile(nullptr, path, nullptr, nullptr, SW_SHOW, &process),
               SE_ERR_FNF);
+    EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));  // and why
     EXPECT_EQ(process, nullptr);
   }
   RemoveDirectoryW(folder_exe.c_str());
