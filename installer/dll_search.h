@@ -1,6 +1,8 @@
 // Where the installer programs take libraries from.
 #pragma once
 
+#include <windows.h>
+
 namespace installer {
 
 // Restricts library loading to the system folder, the first thing either
@@ -9,5 +11,9 @@ namespace installer {
 // call only with its security update KB2533623; without it, the current
 // folder at least is taken out of the search.
 void RestrictDllSearchToSystem();
+
+// Loads a library of the system folder by its full path, its own imports
+// looked for there first, on any system; nullptr when it cannot.
+HMODULE LoadSystemLibrary(const wchar_t* name);
 
 }  // namespace installer

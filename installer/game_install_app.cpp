@@ -15,6 +15,7 @@
 #include "installer/os_version.h"
 #include "installer/process_check.h"
 #include "installer/product.h"
+#include "installer/program_start.h"
 #include "installer/scoped_win.h"
 #include "installer/shell_folders.h"
 #include "installer/shortcuts.h"
@@ -193,16 +194,11 @@ CGameInstallApp::PackageRun CGameInstallApp::RunPackageInstaller(
     const std::wstring& package_path, const std::wstring& install_folder) {
   // The package's folder switch: last, unquoted, spaces and trailing "\" kept.
   const std::wstring parameters = L"/D=" + install_folder;
-  SHELLEXECUTEINFOW info = {};
-  info.cbSize = sizeof(info);
-  info.fMask = SEE_MASK_NOCLOSEPROCESS;
-  info.lpFile = package_path.c_str();
-  info.lpParameters = parameters.c_str();
-  info.nShow = SW_SHOW;
   PackageRun run;
-  // A failed start leaves no process to wait for.
-  if (!ShellExecuteExW(&info)) run.start_error = GetLastError();
-  ScopedHandle process(info.hProcess);
+  HANDLE started = nullptr;  // none after a failed start: nothing to wait for
+  (void)StartRegularFile(nullptr, package_path, parameters.c_str(), nullptr, SW_SHOW, &started);
+  if (!started) run.start_error = GetLastError();
+  ScopedHandle process(started);
   if (process) {
     WaitForSingleObject(process.get(), INFINITE);
     run.started = GetExitCodeProcess(process.get(), &run.exit_code) != FALSE;
@@ -233,8 +229,8 @@ int CGameInstallApp::WriteSettings(const std::wstring& settings_path, const std:
 std::wstring CGameInstallApp::StartClient(const std::wstring& client_path,
                                           const std::wstring& install_folder) {
   // The installer does not wait for the client.
-  const INT_PTR code = reinterpret_cast<INT_PTR>(ShellExecuteW(
-      nullptr, L"open", client_path.c_str(), nullptr, install_folder.c_str(), SW_SHOW));
+  const intptr_t code =
+      StartRegularFile(L"open", client_path, nullptr, install_folder.c_str(), SW_SHOW);
   return code > 32 ? L"started" : L"start failed, code " + std::to_wstring(code);
 }
 

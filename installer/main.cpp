@@ -3,6 +3,7 @@
 
 #include "installer/dll_search.h"
 #include "installer/game_install_app.h"
+#include "installer/run_guards.h"
 
 namespace {
 installer::CGameInstallApp theApp;
@@ -10,5 +11,15 @@ installer::CGameInstallApp theApp;
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   installer::RestrictDllSearchToSystem();
+  // Nobody sees this program: no "insert a disk" or "cannot open" box of the
+  // system's may wait on anyone. Its own thread only, so what it starts keeps
+  // the usual boxes.
+  (void)SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, nullptr);
+  installer::InstallerLock lock;
+  if (lock.held_elsewhere()) return 0;
+  if (installer::IsSystem32Bit()) {
+    installer::TellClientNeeds64BitSystem();
+    return 0;
+  }
   return installer::RunApplication(theApp);
 }

@@ -60,8 +60,9 @@ std::vector<DWORD> ListProcessIds() {
 
 bool IsProcessRunning(const std::wstring& exe_name) {
   const std::wstring wanted = Lower(exe_name);
+  const DWORD self = GetCurrentProcessId();  // a copy saved under that name is not it
   for (DWORD pid : ListProcessIds()) {
-    if (pid == 0) continue;
+    if (pid == 0 || pid == self) continue;
     if (Lower(ProcessBaseName(pid)) == wanted) return true;
   }
   return false;

@@ -1,16 +1,13 @@
 #include <windows.h>
 
-#include <shellapi.h>
-
+#include "installer/program_start.h"
 #include "installer/taskbar_pin.h"
 
 namespace installer {
 namespace {
 
 intptr_t IssueVerb(const wchar_t* verb, const std::wstring& link_path) {
-  HINSTANCE result =
-      ShellExecuteW(nullptr, verb, link_path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-  return reinterpret_cast<intptr_t>(result);
+  return StartRegularFile(verb, link_path, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "installer/dll_search.h"
 #include "installer/telemetry/ansi_text.h"
 
 namespace {
@@ -144,16 +145,13 @@ std::wstring QueryMacAddress() {
 }
 
 void MacFromSnmp(std::wstring& text) {
-  // Only from the system folder: a copy beside the installer is never loaded.
-  // The library stays loaded, as the system expects of an SNMP extension.
-  HMODULE mib = LoadLibraryExW(L"inetmib1.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (!mib && GetLastError() == ERROR_INVALID_PARAMETER) {
-    // Windows 7 without KB2533623 lacks the flag: name the file by its full path.
-    wchar_t system[MAX_PATH] = {};
-    const UINT n = GetSystemDirectoryW(system, MAX_PATH);
-    if (n > 0 && n < MAX_PATH)
-      mib = LoadLibraryW((std::wstring(system) + L"\\inetmib1.dll").c_str());
-  }
+  // Only from the system folder, its imports too: a copy beside the
+  // installer is never loaded. Its libraries are loaded first, so that a
+  // loader which looks for an import beside the program anyway (Wine) finds
+  // them loaded. It stays loaded, as an SNMP extension expects.
+  for (const wchar_t* name : {L"snmpapi.dll", L"iphlpapi.dll"})
+    (void)installer::LoadSystemLibrary(name);
+  HMODULE mib = installer::LoadSystemLibrary(L"inetmib1.dll");
   if (!mib) return;
   auto init = reinterpret_cast<PFNSNMPEXTENSIONINIT>(
       reinterpret_cast<void*>(GetProcAddress(mib, "SnmpExtensionInit")));

@@ -1,40 +1,52 @@
-"""The installer programs import at start only libraries that Windows 7 and
-later load from the system folder whatever the program's folder holds (the
-"known DLLs"); every other library is loaded on first use, once the program
-has limited the search to the system folder. A downloads folder with a
-planted iphlpapi.dll therefore plants nothing.
+"""The installer programs import at start only libraries that every
+supported Windows (7 to 11) loads from its system folder whatever the
+program's folder holds: its "known DLLs". Every other library is loaded
+later, once the program has limited the search to the system folder, so a
+downloads folder with a planted wininet.dll plants nothing.
 
-  check_imports.py <objdump> <exe>...
+The known DLLs of a system are the values of
+HKLM\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\KnownDLLs (see
+"Dynamic-link library search order", learn.microsoft.com/windows/win32/dlls/
+dynamic-link-library-search-order). The lists below are those of default
+installations (Windows Internals 6th ed., ch. 5 "Image loader", for
+Windows 7; the same key as shipped by 8, 8.1, 10 and 11), without the WOW64
+helpers and the DllDirectory values. Only names on every list are safe.
+
+  check_imports.py <exe>...
 """
-import subprocess
 import sys
+from pathlib import Path
 
-KNOWN_DLLS = {
-    "advapi32.dll", "clbcatq.dll", "comdlg32.dll", "difxapi.dll", "gdi32.dll", "iertutil.dll",
-    "imagehlp.dll", "imm32.dll", "kernel32.dll", "lpk.dll", "msctf.dll", "msvcrt.dll",
-    "normaliz.dll", "nsi.dll", "ole32.dll", "oleaut32.dll", "psapi.dll", "rpcrt4.dll",
-    "sechost.dll", "setupapi.dll", "shell32.dll", "shlwapi.dll", "urlmon.dll", "user32.dll",
-    "usp10.dll", "wininet.dll", "wldap32.dll", "ws2_32.dll",
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from pe_libraries import Image  # noqa: E402
+
+COMMON = {
+    "advapi32", "clbcatq", "comdlg32", "difxapi", "gdi32", "imagehlp", "imm32", "kernel32",
+    "msctf", "msvcrt", "normaliz", "nsi", "ole32", "oleaut32", "psapi", "rpcrt4", "sechost",
+    "setupapi", "shell32", "shlwapi", "user32", "wldap32", "ws2_32",
 }
+KNOWN_BY_VERSION = {
+    "Windows 7": COMMON | {"iertutil", "lpk", "urlmon", "usp10", "wininet"},
+    "Windows 8": COMMON | {"combase"},
+    "Windows 8.1": COMMON | {"combase", "shcore"},
+    "Windows 10": COMMON | {"combase", "coml2", "gdiplus", "shcore"},
+    "Windows 11": COMMON | {"combase", "coml2", "gdiplus", "shcore"},
+}
+KNOWN_DLLS = {name + ".dll" for name in set.intersection(*KNOWN_BY_VERSION.values())}
 
 
-def imports(objdump, exe):
-    out = subprocess.run([objdump, "-p", exe], check=True, capture_output=True, text=True).stdout
-    return {line.split(":", 1)[1].strip().lower() for line in out.splitlines()
-            if line.strip().startswith("DLL Name:")}
-
-
-def main(objdump, exes):
+def main(exes):
     bad = False
     for exe in exes:
-        extra = sorted(imports(objdump, exe) - KNOWN_DLLS)
+        image = Image(exe)
+        extra = sorted(image.imports() - KNOWN_DLLS)
         if extra:
             print(f"{exe}: imports at start from the program's folder first: {', '.join(extra)}")
             bad = True
         else:
-            print(f"{exe}: ok")
+            print(f"{exe}: ok; delay-loaded: {', '.join(sorted(image.delay_imports())) or '-'}")
     return 1 if bad else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2:]))
+    sys.exit(main(sys.argv[1:]))

@@ -14,6 +14,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 import zipfile
@@ -21,8 +22,11 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "fixtures"))
+sys.path.insert(0, str(Path(__file__).resolve().parent))
 import winetest  # noqa: E402
+from check_imports import KNOWN_DLLS  # noqa: E402
 from log_service import Running  # noqa: E402
+from pe_libraries import loadable_libraries  # noqa: E402
 
 BUILD = Path(os.environ.get("ORVEL_BUILD_DIR", winetest.ROOT / "build" / "win32"))
 TESTS = BUILD / "tests" / "installer"
@@ -35,6 +39,7 @@ UNINSTALLER_LINK = "\u5378\u8f7dBrisvane.lnk"
 # extension it loads itself.
 DELAY_LOADED = ["iphlpapi", "netapi32", "snmpapi"]
 SNMP_EXTENSION = "inetmib1"
+WINE_LIBRARIES = Path("/usr/lib/i386-linux-gnu/wine/i386-windows")
 
 
 def settings_text(uid, filename):
@@ -104,6 +109,8 @@ class Scenario:
         self.downloads = self.p.c_drive() / "dl"
         self.downloads.mkdir()
         self.dll_overrides = ""
+        self.loader_trace = None
+        self.traces = 0
         self.set_appdata(self.p.appdata())
         # The start menu stays where it is when the application-data folder moves.
         self.start_menu = self.appdata / "Microsoft" / "Windows" / "Start Menu"
@@ -232,13 +239,50 @@ class Scenario:
     def run_detached(self, args, timeout):
         """Runs a program and waits for it alone: what it starts (the client)
         inherits no pipe of ours, which would hold the wait until it ends."""
+        proc = self.start_detached(args)
+        try:
+            return proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+            raise
+
+    def start_detached(self, args):
         env = self.p.env()
         if self.dll_overrides:
             env["WINEDLLOVERRIDES"] = self.dll_overrides
-        r = subprocess.run(["wine", *map(str, args)], env=env, timeout=timeout,
-                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
-        return r.returncode
+        if self.loader_trace:
+            env["WINEDEBUG"] = "+loaddll"
+        err = open(self.loader_trace, "ab") if self.loader_trace else subprocess.DEVNULL
+        try:
+            return subprocess.Popen(["wine", *map(str, args)], env=env, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.DEVNULL, stderr=err)
+        finally:
+            if self.loader_trace:
+                err.close()
+
+    def plant_working_libraries(self, names, folder):
+        """Leaves a working library under each name in `folder` (Wine's own
+        build of it, or ours where Wine has none) and lets Wine take it over
+        its own; the loader's trace then names every module loaded."""
+        for name in names:
+            own = WINE_LIBRARIES / name
+            shutil.copyfile(own if own.exists() else TESTS / "planted_library.dll", folder / name)
+        self.dll_overrides = ",".join(n[:-len(".dll")] for n in sorted(names)) + "=n,b"
+        self.traces += 1
+        self.loader_trace = self.p.prefix.parent / f"loader_trace_{self.traces}.txt"
+
+    def loaded_from(self, folder):
+        """Modules the traced runs loaded from `folder`, by file name."""
+        prefix = self.p.winpath(folder).rstrip("\\").lower() + "\\"
+        found = set()
+        for line in self.loader_trace.read_text("utf-8", "replace").splitlines():
+            if "trace:loaddll:" not in line or ' Loaded L"' not in line:
+                continue
+            path = line.split(' Loaded L"', 1)[1].split('"', 1)[0].replace("\\\\", "\\")
+            if path.lower().startswith(prefix):
+                found.add(path[len(prefix):].lower())
+        return sorted(found)
 
     def programs(self):
         return self.start_menu / "Programs"
@@ -655,6 +699,150 @@ class InstallFlow(unittest.TestCase):
         winetest.wait_for(lambda: not (s.install / "unists.exe").exists(), timeout=60,
                           what="the uninstaller's removal of itself")
         self.assertEqual(files_under(s.install), ["stand_in_client.log", "stand_in_client.stop"])
+
+    def test_libraries_planted_beside_the_programs_are_never_loaded(self):
+        """Windows 10: every library the installer and the uninstaller import,
+        delay-load or load by name, planted as a working library beside each,
+        is never loaded; the installation and the reports still work."""
+        s = Scenario(self, "win10")
+        # Wine has no known DLLs: told to prefer native ones it takes even
+        # kernel32 from the program's folder before the program runs, where
+        # Windows always maps its own; installer_imports checks that the
+        # programs import at start nothing else.
+        names = loadable_libraries(s.setup) - KNOWN_DLLS
+        self.assertIn("wininet.dll", names)
+        s.plant_working_libraries(names, s.downloads)
+        with Running(s.downloads, host=LOG_HOST, port=80) as service:
+            self.assertEqual(s.run_installer("zc4242_brsv2.exe"), 0)
+            winetest.wait_for(s.client_starts, what="the client's start")
+            s.check_reports(service, ["1", "2", "3"], "4242")
+        self.assertEqual(s.loaded_from(s.downloads), ["zc4242_brsv2.exe"])
+
+        s.stop_client(remove_its_files=True)
+        names = loadable_libraries(s.install / "unists.exe") - KNOWN_DLLS
+        s.plant_working_libraries(names, s.install)
+        self.assertEqual(s.run_uninstaller("/S"), 0)
+        self.assertEqual(s.loaded_from(s.install), ["unists.exe"])
+
+    def test_delay_loads_come_from_the_system_folder_without_the_search_limit(self):
+        """A delay-loaded library comes from the system folder even where the
+        search cannot be limited (Windows 7 without its update; Wine always
+        has the call, so a probe that skips it stands for that system)."""
+        s = Scenario(self, None)
+        shutil.copyfile(TESTS / "delay_load_probe.exe", s.downloads / "probe.exe")
+        s.plant_working_libraries({"wininet.dll"}, s.downloads)
+        env = s.p.env(WINEDLLOVERRIDES=s.dll_overrides)
+        r = subprocess.run(["wine", "C:\\dl\\probe.exe"], env=env, timeout=120,
+                           stdin=subprocess.DEVNULL, capture_output=True)
+        loaded = r.stdout.decode("utf-8").strip().lower()
+        self.assertEqual(r.returncode, 0, r.stderr[-2000:])
+        self.assertTrue(loaded.startswith("c:\\windows\\"), loaded)
+        self.assertTrue(loaded.endswith("\\wininet.dll"), loaded)
+
+    def test_installer_saved_under_the_package_or_client_name(self):
+        """An installer saved as devurevuveZE.exe still runs the package, and
+        one saved as orvelbrsvgw.exe still starts the client: neither takes
+        itself for the program of that name."""
+        s = Scenario(self, "win10")
+        self.assertEqual(s.run_installer("devurevuveZE.exe"), 0)
+        winetest.wait_for(s.client_starts, what="the client's start")
+        self.assertFalse((s.install / "devurevuveZE.exe").exists())  # it ran, then went
+        s.stop_client(remove_its_files=True)
+        self.assertEqual(s.run_installer("orvelbrsvgw.exe"), 0)
+        winetest.wait_for(s.client_starts, what="the client's start")
+        s.stop_client()
+
+    def test_package_that_cannot_start_shows_nothing(self):
+        """Whatever keeps the package from starting, the installer shows no
+        box and opens no window that nobody would close: it ends by itself."""
+        s = Scenario(self, "win10")
+        gamenest = s.install.parent
+        long_appdata = s.p.user_dir() / ("x" * 120) / ("y" * 120)
+
+        def gamenest_is_a_file():
+            gamenest.write_text("not a folder")
+
+        def archive_is_a_folder():
+            (s.install / "MainWin.zip").mkdir(parents=True)
+
+        def package_is_a_folder():
+            (s.install / "devurevuveZE.exe").mkdir(parents=True)
+
+        def install_path_too_long():
+            s.redirect_appdata(long_appdata)
+
+        for case in (gamenest_is_a_file, archive_is_a_folder, package_is_a_folder,
+                     install_path_too_long):
+            with self.subTest(case=case.__name__):
+                try:
+                    case()
+                    # Before, the shell's "not found" box (or an Explorer
+                    # window on the folder) held the installer for ever.
+                    self.assertEqual(s.run_installer("zc5_brsv2.exe", timeout=120), 0)
+                    self.assertEqual(s.client_starts(), [])
+                    self.assertTrue(not (s.install / "devurevuveZE.exe").exists() or
+                                    (s.install / "devurevuveZE.exe").is_dir())
+                finally:
+                    s.p.kill()  # whatever is left waiting
+                    if gamenest.is_file():
+                        gamenest.unlink()
+                    shutil.rmtree(gamenest, ignore_errors=True)
+
+    def test_two_installers_at_once(self):
+        """Two installers started together: the second finds the first at
+        work and ends at once without touching anything; one installation,
+        one set of reports, one client."""
+        s = Scenario(self, "win10")
+        for name in ("zc61_brsv2.exe", "zc62_brsv2.exe"):
+            shutil.copyfile(s.setup, s.downloads / name)
+        # The first is held at its first report until the reply comes.
+        with Running(s.downloads, host=LOG_HOST, port=80, reply="slow",
+                     slow_seconds=6) as service:
+            first = s.start_detached(["C:\\dl\\zc61_brsv2.exe"])
+            self.addCleanup(first.kill)
+            winetest.wait_for(lambda: os.path.exists(service.records_path) and service.records(),
+                              timeout=120, what="the first installer's first report")
+            self.assertEqual(s.run_detached(["C:\\dl\\zc62_brsv2.exe"], 120), 0)
+            self.assertEqual(len(service.records()), 1, "the second one sent nothing")
+            self.assertEqual(first.wait(300), 0)
+            s.check_reports(service, ["1", "2", "3"], "61")
+        self.assertEqual(len(s.client_starts()), 1)
+        self.assertEqual(read_ini(s.install / "config.ini")["brsv2"]["uid"], "zc61")
+        s.stop_client()
+
+    def test_32bit_system_gets_one_message_and_nothing_else(self):
+        """On a 32-bit Windows (a 32-bit Wine prefix) the installer says once,
+        in Chinese, that the client needs a 64-bit system, and ends without
+        installing, registering or reporting."""
+        root = Path(tempfile.mkdtemp(prefix="orvel-win32-", dir=os.environ.get("ORVEL_SCRATCH")))
+        (root / "home").mkdir()
+        p = winetest.Prefix(root / "prefix", root / "home", owned=True)
+        self.addCleanup(p.close)
+        env = p.env(WINEARCH="win32")
+        subprocess.run(["wineboot", "-i"], env=env, check=True, timeout=600,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        p.wait_idle()
+        downloads = p.c_drive() / "dl"
+        downloads.mkdir()
+        shutil.copyfile(STAND_IN_SETUP, downloads / "zc9_brsv2.exe")
+        with Running(downloads, host=LOG_HOST, port=80) as service:
+            proc = subprocess.Popen(["wine", "C:\\dl\\zc9_brsv2.exe"], env=env,
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+            self.addCleanup(proc.kill)
+            boxes = winetest.wait_for(lambda: winetest.find_windows(name="^Brisvane$"),
+                                      timeout=120, what="the installer's message")
+            self.assertEqual(len(boxes), 1)
+            winetest.xdotool("windowfocus", "--sync", boxes[0])
+            winetest.xdotool("key", "Return")
+            self.assertEqual(proc.wait(60), 0)
+            records = service.records() if os.path.exists(service.records_path) else []
+            self.assertEqual(records, [])
+        users = [u for u in (p.c_drive() / "users").iterdir() if u.name != "Public"]
+        self.assertEqual([u for u in users if (u / "AppData" / "Roaming" / "gamenest").exists()],
+                         [])
+        self.assertNotIn("brsvgw2", p.reg_query(UNINSTALL_KEY.rsplit("\\", 1)[0]))
 
 
     def test_damaged_or_stale_package_is_not_run(self):

@@ -8,7 +8,9 @@
 
 #include <string>
 
+#include "installer/dll_search.h"
 #include "installer/process_check.h"
+#include "installer/program_start.h"
 #include "installer/scoped_win.h"
 #include "installer/shortcuts.h"
 #include "installer/taskbar_pin.h"
@@ -164,6 +166,55 @@ TEST_F(InstallerWin, SeesARunningProgramByNameInAnyCase) {
   CloseHandle(stop);
   ASSERT_EQ(WaitForSingleObject(process.get(), 20000), WAIT_OBJECT_0);
   EXPECT_FALSE(installer::IsProcessRunning(L"orvel_probe.exe"));
+}
+
+TEST_F(InstallerWin, DoesNotCountItself) {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  const std::wstring own = path;
+  EXPECT_FALSE(installer::IsProcessRunning(own.substr(own.rfind(L'\\') + 1)));
+}
+
+TEST(DllSearch, SystemLibrariesComeFromTheSystemFolderByNameOnly) {
+  wchar_t system[MAX_PATH] = {};
+  const UINT n = GetSystemDirectoryW(system, MAX_PATH);
+  ASSERT_GT(n, 0u);
+  HMODULE wininet = installer::LoadSystemLibrary(L"wininet.dll");
+  ASSERT_NE(wininet, nullptr);
+  wchar_t loaded[MAX_PATH] = {};
+  GetModuleFileNameW(wininet, loaded, MAX_PATH);
+  EXPECT_EQ(CompareStringOrdinal(loaded, static_cast<int>(n), system, static_cast<int>(n), TRUE),
+            CSTR_EQUAL);
+  for (const wchar_t* hostile :
+       {L"", L"..\\wininet.dll", L"C:\\dl\\wininet.dll", L"sub/wininet.dll", L"C:wininet.dll"}) {
+    EXPECT_EQ(installer::LoadSystemLibrary(hostile), nullptr);
+  }
+  EXPECT_EQ(installer::LoadSystemLibrary(nullptr), nullptr);
+}
+
+TEST(ProgramStart, OnlyRegularFilesAreHandedToTheShell) {
+  ScratchFolder scratch(L"orvel-start");
+  const std::wstring folder_exe = scratch.path() + L"devurevuveZE.exe";
+  ASSERT_TRUE(CreateDirectoryW(folder_exe.c_str(), nullptr));
+  const std::wstring plain = scratch.path() + L"plain.txt";
+  CloseHandle(CreateFileW(plain.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  const std::wstring not_files[] = {
+      scratch.path() + L"missing.exe",
+      folder_exe,
+      scratch.path(),
+      plain + L"\\under_a_file.exe",
+      L"NUL",
+      scratch.path() + std::wstring(300, L'x') + L".exe",
+  };
+  for (const std::wstring& path : not_files) {
+    HANDLE process = INVALID_HANDLE_VALUE;
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(installer::StartRegularFile(nullptr, path, nullptr, nullptr, SW_SHOW, &process),
+              SE_ERR_FNF);
+    EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));  // and why
+    EXPECT_EQ(process, nullptr);
+  }
+  RemoveDirectoryW(folder_exe.c_str());
 }
 
 struct ProbeRun {
