@@ -104,9 +104,16 @@ struct HandlerCallbacks {
                 : PopupDelegate::kDeclines;
       });
     }
-    if (ShouldLoadPopupInPlace(static_cast<bool>(current), target_empty, answer)) {
+    if (ShouldLoadPopupInPlace(static_cast<bool>(current), cef::View(target_url), answer)) {
       auto main = Adopt(current->get_main_frame(current.get()));
       if (main) main->load_url(main.get(), target_url);
+    }
+    // The engine filled in the opener's client with a reference for the
+    // popup; no popup is made, so that reference is let go here.
+    if (client && *client) {
+      cef_client_t* given = *client;
+      *client = nullptr;
+      given->base.release(&given->base);
     }
     return 1;  // never a popup window
   }

@@ -217,22 +217,41 @@ TEST(HandlerRules, ContextMenuClearedOnlyForPageOrFrameMenusWithItems) {
   }
 }
 
-TEST(HandlerRules, PopupLoadsInPlaceOnlyWithABrowserATargetAndNoRefusal) {
+TEST(HandlerRules, PopupLoadsInPlaceOnlyWithABrowserAWebTargetAndNoRefusal) {
   const struct {
     bool has_current;
-    bool target_empty;
+    const char* target;
     PopupDelegate delegate;
     bool load;
   } cases[] = {
-      {true, false, PopupDelegate::kNone, true},  // dev tools: loads into itself
-      {true, false, PopupDelegate::kAccepts, true},
-      {true, false, PopupDelegate::kDeclines, false},
-      {true, true, PopupDelegate::kAccepts, false},
-      {true, true, PopupDelegate::kNone, false},
-      {false, false, PopupDelegate::kAccepts, false},
+      {true, "http://a/p", PopupDelegate::kNone, true},  // dev tools: loads into itself
+      {true, "http://a/p", PopupDelegate::kAccepts, true},
+      {true, "HTTPS://a/p", PopupDelegate::kAccepts, true},
+      {true, "http://a/p", PopupDelegate::kDeclines, false},
+      {true, "", PopupDelegate::kAccepts, false},
+      {true, "", PopupDelegate::kNone, false},
+      {false, "http://a/p", PopupDelegate::kAccepts, false},
+      // Every other scheme is dropped, with or without a delegate.
+      {true, "javascript:alert(document.cookie)", PopupDelegate::kAccepts, false},
+      {true, "JavaScript:void(0)", PopupDelegate::kNone, false},
+      {true, "file:///C:/", PopupDelegate::kAccepts, false},
+      {true, "file://host/share/setup.exe", PopupDelegate::kAccepts, false},
+      {true, "chrome://crash", PopupDelegate::kAccepts, false},
+      {true, "chrome://kill", PopupDelegate::kNone, false},
+      {true, "chrome://hang", PopupDelegate::kAccepts, false},
+      {true, "mailto:a@b", PopupDelegate::kAccepts, false},
+      {true, "ms-settings:", PopupDelegate::kAccepts, false},
+      {true, "data:text/html,<b>x</b>", PopupDelegate::kAccepts, false},
+      {true, "about:blank", PopupDelegate::kAccepts, false},
+      {true, "ftp://a/p", PopupDelegate::kAccepts, false},
+      {true, "httpx://a/p", PopupDelegate::kAccepts, false},
+      {true, "http:a", PopupDelegate::kAccepts, false},
+      {true, " http://a/p", PopupDelegate::kAccepts, false},
+      {true, "http", PopupDelegate::kAccepts, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ShouldLoadPopupInPlace(c.has_current, c.target_empty, c.delegate), c.load);
+    const cef::Utf16 target = cef::Utf8ToUtf16(c.target);
+    EXPECT_EQ(ShouldLoadPopupInPlace(c.has_current, target, c.delegate), c.load) << c.target;
   }
 }
 
