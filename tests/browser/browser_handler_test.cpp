@@ -158,8 +158,10 @@ struct RecordingDelegate : BrowserHandler::HandlerDelegate {
   void OnLoadEnd(BrowserRef, FrameRef, int status) override {
     calls.push_back("OnLoadEnd " + std::to_string(status));
   }
-  void OnLoadError(BrowserRef, FrameRef, cef_errorcode_t, const cef::String&,
-                   const cef::String&) override {}
+  void OnLoadError(BrowserRef, FrameRef, cef_errorcode_t code, const cef::String&,
+                   const cef::String& url) override {
+    calls.push_back("OnLoadError " + std::to_string(code) + " " + url.ToUtf8());
+  }
   bool OnBeforePopup(BrowserRef, FrameRef, const cef::String& url, const cef::String&,
                      cef_window_open_disposition_t, bool, const cef_popup_features_t&,
                      cef_window_info_t*, cef_client_t**, cef_browser_settings_t*, int*) override {
@@ -358,12 +360,18 @@ TEST_F(HandlerTest, PopupsNeverOpenAWindowAndLoadInPlaceOnlyWhenAllowed) {
       {"the hook declines", true, "http://a/p", 2, false},
       {"empty target", true, "", 1, false},
       {"no browser yet", false, "http://a/p", 1, false},
+      {"script in the top page's origin", true, "javascript:alert(1)", 1, false},
+      {"local files", true, "file:///C:/windows/", 1, false},
+      {"the engine's own pages", true, "chrome://crash", 0, false},
+      {"another scheme", true, "mailto:a@b", 1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     FakeBrowser b(1);
     RecordingDelegate delegate;
     delegate.popup_answer = c.delegate == 1;
+    // The engine hands over the opener's client with a reference of its own.
+    Fake<cef_client_t> opener_client;
     {
       cef::Ref<BrowserHandler> handler = cef::New<BrowserHandler>();
       if (c.delegate) handler->SetHandlerDelegate(&delegate);
@@ -377,7 +385,7 @@ TEST_F(HandlerTest, PopupsNeverOpenAWindowAndLoadInPlaceOnlyWhenAllowed) {
       cef_popup_features_t features{};
       cef_window_info_t info{};
       cef_browser_settings_t settings{};
-      cef_client_t* popup_client = nullptr;
+      cef_client_t* popup_client = opener_client.Give();
       int no_js = 0;
       auto* ls = engine.LifeSpan();
       EXPECT_EQ(ls->on_before_popup(ls, b.f.Give(), b.main.f.Give(), target.get(), no_name.get(),
@@ -392,6 +400,7 @@ TEST_F(HandlerTest, PopupsNeverOpenAWindowAndLoadInPlaceOnlyWhenAllowed) {
     }
     Drain();
     EXPECT_EQ(b.Refs(), 0);
+    EXPECT_EQ(opener_client.refs, 0) << "the popup's client reference was kept";
   }
 }
 
@@ -507,6 +516,32 @@ TEST_F(HandlerTest, PostedEventsAreDroppedOnceTheDelegateIsGone) {
   load->on_load_end(load, b.f.Give(), b.main.f.Give(), 500);  // no delegate: not posted
   Drain();
   load->base.release(&load->base);
+  engine.Release();
+  handler.reset();
+  EXPECT_EQ(b.Refs(), 0);
+}
+
+TEST_F(HandlerTest, LoadErrorsCarryEveryCodeTheEnginePasses) {
+  FakeBrowser b(1);
+  RecordingDelegate delegate;
+  cef::Ref<BrowserHandler> handler = cef::New<BrowserHandler>();
+  handler->SetHandlerDelegate(&delegate);
+  Engine engine(handler->ShareClient());
+  auto* load = engine.client->get_load_handler(engine.client);
+  cef::String text = cef::String::FromUtf8("net error");
+  cef::String url = cef::String::FromUtf8("http://a/");
+  // Name not resolved, insecure response, a DNS error, and the extremes.
+  const int32_t codes[] = {-105, -501, -806, INT32_MIN, INT32_MAX};
+  std::vector<std::string> expected;
+  for (int32_t code : codes) {
+    load->on_load_error(load, b.f.Give(), b.main.f.Give(), static_cast<cef_errorcode_t>(code),
+                        text.get(), url.get());
+    expected.push_back("OnLoadError " + std::to_string(code) + " http://a/");
+  }
+  Drain();
+  EXPECT_EQ(delegate.calls, expected);
+  load->base.release(&load->base);
+  handler->SetHandlerDelegate(nullptr);
   engine.Release();
   handler.reset();
   EXPECT_EQ(b.Refs(), 0);
