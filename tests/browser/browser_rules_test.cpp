@@ -114,6 +114,57 @@ TEST(DelegateSlot, DetachWaitsForACallInProgress) {
   EXPECT_EQ(slot.With([](int* p) { return p; }), nullptr);
 }
 
+TEST(HookSlot, EmptyAnswersNothingAndReplacingWaitsForACallInProgress) {
+  HookSlot<bool(const std::string&)> hook;
+  EXPECT_FALSE(hook.Call("x"));  // no hook: the default answer
+  std::atomic<bool> inside{false}, finish{false}, replaced{false};
+  std::string seen;
+  hook.Set([&](const std::string& s) {
+    inside = true;
+    while (!finish) std::this_thread::yield();
+    seen = s;  // the window behind the hook is still there
+    return true;
+  });
+  bool answer = false;
+  std::thread engine([&] { answer = hook.Call("first"); });
+  while (!inside) std::this_thread::yield();
+  std::thread ui([&] {
+    hook.Set([](const std::string&) { return false; });
+    replaced = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(replaced);
+  finish = true;
+  engine.join();
+  ui.join();
+  EXPECT_TRUE(answer);
+  EXPECT_EQ(seen, "first");
+  EXPECT_FALSE(hook.Call("second"));  // the later hook replaced the earlier
+  hook.Set(nullptr);
+  EXPECT_FALSE(hook.Call("third"));
+}
+
+TEST(HookSlot, CallsOnManyThreadsWhileTheHookIsReplacedUseAWholeCallback) {
+  // Each callback owns heap state; a call that raced an unguarded
+  // assignment would read a half-replaced or freed one (ASan reports it).
+  HookSlot<size_t(int)> hook;
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> engine;
+  std::atomic<size_t> calls{0};
+  for (int t = 0; t < 4; ++t) {
+    engine.emplace_back([&] {
+      while (!stop) calls += hook.Call(1) > 0 ? 1 : 0;
+    });
+  }
+  for (int i = 0; i < 2000; ++i) {
+    auto text = std::make_shared<std::string>(64 + i % 7, 'x');
+    hook.Set([text](int n) { return text->size() * static_cast<size_t>(n); });
+  }
+  stop = true;
+  for (auto& t : engine) t.join();
+  EXPECT_EQ(hook.Call(2), 2u * (64 + 1999 % 7));
+}
+
 TEST(AfterCreatedTasks, EachTaskRunsOnceAtTheNextCreation) {
   AfterCreatedTasks tasks;
   std::vector<std::string> ran;
