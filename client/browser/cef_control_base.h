@@ -141,7 +141,8 @@ class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegat
 
  protected:
   // Closes dev tools, force-closes the browser and lets the handler go;
-  // the derived control calls it from its destructor.
+  // the derived control calls it when its host window is destroyed (and
+  // from its destructor, in case it never had one).
   void ReleaseBrowser();
 
   cef::Ref<BrowserHandler> browser_handler_;
