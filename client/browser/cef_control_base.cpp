@@ -6,6 +6,7 @@
 
 #include "client/browser/address_rules.h"
 #include "client/browser/cef/exports.h"
+#include "client/browser/cef_manager.h"
 #include "kit/base/thread_manager.h"
 
 namespace comp {
@@ -125,6 +126,7 @@ void CefControlBase::ReleaseBrowser() {
       SetParent(window, GetDesktopWindow());
     }
     host->close_browser(host.get(), 1);
+    CefManager::GetInstance()->BrowserClosing();
   }
   browser_handler_->SetHostWindow(nullptr);
   browser_handler_->SetHandlerDelegate(nullptr);

@@ -14,6 +14,7 @@
 #include "client/browser/bridge_rules.h"
 #include "client/browser/bridge_tables.h"
 #include "client/browser/browser_roster.h"
+#include "client/browser/deferred_quit.h"
 #include "client/browser/delegate_slot.h"
 #include "client/browser/handler_rules.h"
 
@@ -163,6 +164,51 @@ TEST(HookSlot, CallsOnManyThreadsWhileTheHookIsReplacedUseAWholeCallback) {
   stop = true;
   for (auto& t : engine) t.join();
   EXPECT_EQ(hook.Call(2), 2u * (64 + 1999 % 7));
+}
+
+TEST(DeferredQuit, OneWaitEndsAtNoBrowserOrAfterTheGraceForBrowsersAskedToClose) {
+  using namespace std::chrono_literals;
+  const DeferredQuit::Clock::time_point t0{};
+  struct Step {
+    int open, closing;
+    std::chrono::milliseconds at;
+    bool quit;
+  };
+  const struct {
+    const char* what;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"no browser", {{0, 0, 0ms, true}}},
+      {"more close notices than browsers", {{-1, 0, 0ms, true}}},
+      {"the closing browser reports", {{1, 1, 0ms, false}, {1, 1, 500ms, false}, {0, 0, 1s, true}}},
+      {"the closing browser never reports",
+       {{1, 1, 0ms, false}, {1, 1, 9500ms, false}, {1, 1, 10s, true}}},
+      // The game window closed while the login window's browser lives on.
+      {"a browser in use is waited for however long",
+       {{2, 1, 0ms, false},
+        {1, 0, 1s, false},
+        {1, 0, 24h, false},
+        {1, 1, 24h + 1s, false},
+        {1, 1, 24h + 11s, true}}},
+      {"the grace starts again after a browser in use",
+       {{1, 1, 0ms, false},
+        {2, 1, 5s, false},
+        {1, 1, 9s, false},
+        {1, 1, 18s, false},
+        {1, 1, 19s, true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeferredQuit quit(10s);
+    EXPECT_FALSE(quit.Check(0, 0, t0)) << "nothing asked yet";
+    EXPECT_TRUE(quit.Ask());
+    EXPECT_FALSE(quit.Ask()) << "a second window joins the one wait";
+    for (const Step& s : c.steps) {
+      EXPECT_EQ(quit.Check(s.open, s.closing, t0 + s.at), s.quit) << s.at.count();
+    }
+    EXPECT_FALSE(quit.Pending());
+    EXPECT_TRUE(quit.Ask()) << "after the quit, a new ask starts a new wait";
+  }
 }
 
 TEST(AfterCreatedTasks, EachTaskRunsOnceAtTheNextCreation) {
