@@ -19,6 +19,10 @@ bool ShouldClearContextMenu(int type_flags, int item_count) {
   return (type_flags & (kMenuTypePage | kMenuTypeFrame)) != 0 && item_count > 0;
 }
 
+bool IsNavigationResource(int resource_type) {
+  return resource_type == RT_MAIN_FRAME || resource_type == RT_SUB_FRAME;
+}
+
 bool IsWebAddress(cef::Utf16View address) {
   auto starts_with = [&](std::string_view prefix) {
     if (address.size() < prefix.size()) return false;

@@ -24,6 +24,10 @@ constexpr int kMenuTypeFrame = 1 << 1;
 // Without a delegate, page and frame menus are emptied so none is shown.
 bool ShouldClearContextMenu(int type_flags, int item_count);
 
+// Navigations are redirected to their new address by these requests only
+// (sub-resources of a page are not navigations).
+bool IsNavigationResource(int resource_type);
+
 // Whether a popup's target is loaded into the current browser. `delegate`
 // is the delegate's answer, or kNone without a delegate. Only http: and
 // https: targets: a load from the browser side runs in the top page's origin
