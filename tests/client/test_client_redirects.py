@@ -59,6 +59,14 @@ POPUPS = [
     ("top", "chrome://crash"),
     ("frame", "chrome://kill"),
 ]
+# The login window also hands http popups to the system browser.
+LOGIN_POPUPS = POPUPS + [
+    # Beyond Windows' URL limit: not handed to the system browser (under Wine
+    # 8 its shell crashed the client from about 1000 characters on; that
+    # stays so up to the limit, where Windows takes such addresses), and its
+    # load in place is the payment site's, which the policy cancels.
+    ("top", f"http://{PAYMENT}/pay/?long=" + "a" * 3000),
+]
 
 
 def steps_page(steps, frame_url, page):
@@ -134,7 +142,7 @@ class Sites:
 
     def access_page(self):
         if self.round == 0:
-            steps = [{"popup": t, "from": w} for (w, t) in POPUPS]
+            steps = [{"popup": t, "from": w} for (w, t) in LOGIN_POPUPS]
             steps += [{"step": s, "method": m} for (s, m, _, _) in CANCELLED]
             # Last, a redirect the policy allows: the page is replaced by it.
             steps.append({"step": "wd302", "method": "GET"})
@@ -259,11 +267,12 @@ class LoginRedirects(unittest.TestCase):
         # Each step is taken by the same page: a dropped popup or a cancelled
         # redirect left it in place.
         names = [unquote(p.split("name=", 1)[1]) for p in sites.reported("step")]
-        popups = [f"{w} {t}" for (w, t) in POPUPS]
+        popups = [f"{w} {t}" for (w, t) in LOGIN_POPUPS]
         expected = popups + [c[0] for c in CANCELLED] + ["wd302"]
         self.assertEqual(names[:len(expected)], expected,
                          "the login page's steps (where they stop, the step before replaced it)")
         self.assertEqual(sites.reported("script_ran"), [], "a popup's script ran in the page")
+        self.assertEqual(self.install.recorded(), [], "nothing reached the system browser")
         self.assertIn("/wd/?via=302", sites.paths("game"), "the allowed redirect loads inside")
 
         # Each login: a redirect to the game address opens the game window
