@@ -49,16 +49,16 @@ GAME_ROUNDS = [("GET", 302), ("POST", 302), ("GET", 301), ("POST", 307)]
 # another origin: script in the top page's origin, local and remote files,
 # the engine's own pages, other schemes. "script_ran" reports a script that
 # ran anyway.
-POPUPS = [
-    ("top", "javascript:report('script_ran','from=top')"),
-    ("frame", "javascript:report('script_ran','from=frame')"),
-    ("top", "file:///C:/windows/"),
-    ("frame", "file://127.0.0.9/share/setup.exe"),
-    ("top", "mailto:player@example.com"),
-    ("frame", "ms-settings:"),
-    ("top", "chrome://crash"),
-    ("frame", "chrome://kill"),
+POPUP_TARGETS = [
+    "javascript:report('script_ran','from=' + (window === top ? 'top' : 'frame'))",
+    "file:///C:/windows/",
+    "file://127.0.0.9/share/setup.exe",
+    "mailto:player@example.com",
+    "ms-settings:",
+    "chrome://crash",
+    "chrome://kill",
 ]
+POPUPS = [(opener, t) for t in POPUP_TARGETS for opener in ("top", "frame")]
 # The login window also hands http popups to the system browser.
 LOGIN_POPUPS = POPUPS + [
     # Beyond Windows' URL limit: not handed to the system browser (under Wine
