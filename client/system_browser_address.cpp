@@ -20,6 +20,7 @@ bool IsSafeUnit(wchar_t c) {
 }  // namespace
 
 bool IsSystemBrowserAddress(std::wstring_view address) {
+  if (address.size() > kMaxSystemBrowserAddress) return false;
   std::wstring_view rest;
   if (StartsWithNoCase(address, L"http://")) {
     rest = address.substr(7);

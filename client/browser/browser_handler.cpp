@@ -104,9 +104,16 @@ struct HandlerCallbacks {
                 : PopupDelegate::kDeclines;
       });
     }
-    if (ShouldLoadPopupInPlace(static_cast<bool>(current), target_empty, answer)) {
+    if (ShouldLoadPopupInPlace(static_cast<bool>(current), cef::View(target_url), answer)) {
       auto main = Adopt(current->get_main_frame(current.get()));
       if (main) main->load_url(main.get(), target_url);
+    }
+    // The engine filled in the opener's client with a reference for the
+    // popup; no popup is made, so that reference is let go here.
+    if (client && *client) {
+      cef_client_t* given = *client;
+      *client = nullptr;
+      given->base.release(&given->base);
     }
     return 1;  // never a popup window
   }
@@ -252,9 +259,30 @@ struct HandlerCallbacks {
     BrowserRef b = Adopt(browser);
     FrameRef f = Adopt(frame);
     auto r = Adopt(request);
-    return Owner(self)->delegate_.With([&](BrowserHandler::HandlerDelegate* d) {
+    BrowserHandler* h = Owner(self);
+    // On a redirect the engine's request still holds the address the
+    // navigation began with: the delegate decides on the one it goes to.
+    if (is_redirect && r) {
+      if (auto target = h->redirects_.Take(r->get_identifier(r.get()))) {
+        auto redirected = Adopt(cef::Api().request_create ? cef::Api().request_create() : nullptr);
+        if (!redirected) return 1;  // cannot tell where it goes: not there
+        redirected->set_url(redirected.get(), target->get());
+        r = redirected;
+      }
+    }
+    return h->delegate_.With([&](BrowserHandler::HandlerDelegate* d) {
       return d && d->OnBeforeBrowse(b, f, r, is_redirect != 0) ? 1 : 0;
     });
+  }
+
+  static void CEF_CALLBACK OnResourceRedirect(cef_request_handler_t* self, cef_browser_t* browser,
+                                              cef_frame_t* frame, cef_request_t* request,
+                                              cef_string_t* new_url) {
+    Adopt(browser);
+    Adopt(frame);
+    auto r = Adopt(request);
+    if (!r || !new_url || !IsNavigationResource(r->get_resource_type(r.get()))) return;
+    Owner(self)->redirects_.Record(r->get_identifier(r.get()), Copy(new_url));
   }
 
   static int CEF_CALLBACK OnQuotaRequest(cef_request_handler_t* self, cef_browser_t* browser,
@@ -358,6 +386,7 @@ void BrowserHandler::InstallCallbacks() {
 
   cef_request_handler_t* request = request_.Table();
   request->on_before_browse = &C::OnBeforeBrowse;
+  request->on_resource_redirect = &C::OnResourceRedirect;
   request->on_quota_request = &C::OnQuotaRequest;
   request->on_render_process_terminated = &C::OnRenderProcessTerminated;
 

@@ -13,6 +13,7 @@
 #include "client/browser/cef/ref_counted.h"
 #include "client/browser/cef/string.h"
 #include "client/browser/delegate_slot.h"
+#include "client/browser/redirect_targets.h"
 #include "kit/base/weak_callback.h"
 
 namespace comp {
@@ -134,6 +135,7 @@ class BrowserHandler : public cef::RefCountedObject, public base::SupportWeakCal
   // Read on engine threads.
   LockedCopy<BrowserRef> current_;
   DelegateSlot<HandlerDelegate> delegate_;
+  RedirectTargets<cef::String> redirects_;
   std::atomic<bool> focused_node_editable_{false};
 
   friend struct HandlerCallbacks;

@@ -6,6 +6,7 @@
 
 #include "client/browser/address_rules.h"
 #include "client/browser/cef/exports.h"
+#include "client/browser/cef_manager.h"
 #include "kit/base/thread_manager.h"
 
 namespace comp {
@@ -141,6 +142,7 @@ void CefControlBase::ReleaseBrowser() {
       SetParent(window, GetDesktopWindow());
     }
     host->close_browser(host.get(), 1);
+    CefManager::GetInstance()->BrowserClosing();
   }
   browser_handler_->SetHostWindow(nullptr);
   browser_handler_->SetHandlerDelegate(nullptr);
@@ -154,14 +156,14 @@ void CefControlBase::OnBeforeContextMenu(BrowserRef browser, FrameRef frame,
                                          cef_context_menu_params_t* params,
                                          cef_menu_model_t* model) {
   (void)browser, (void)frame;
-  if (before_menu_) before_menu_(params, model);
+  before_menu_.Call(params, model);
 }
 
 bool CefControlBase::OnContextMenuCommand(BrowserRef browser, FrameRef frame,
                                           cef_context_menu_params_t* params, int command_id,
                                           cef_event_flags_t event_flags) {
   (void)browser, (void)frame;
-  return menu_command_ ? menu_command_(params, command_id, event_flags) : false;
+  return menu_command_.Call(params, command_id, event_flags);
 }
 
 void CefControlBase::OnAddressChange(BrowserRef browser, FrameRef frame, const cef::String& url) {
@@ -219,8 +221,8 @@ bool CefControlBase::OnBeforePopup(BrowserRef browser, FrameRef frame,
   (void)browser, (void)frame, (void)target_frame_name, (void)target_disposition, (void)user_gesture,
       (void)popup_features, (void)window_info, (void)client, (void)settings,
       (void)no_javascript_access;
-  if (!popup_ || target_url.empty()) return false;
-  return popup_(target_url.ToWide());
+  if (target_url.empty()) return false;
+  return popup_.Call(target_url.ToWide());
 }
 
 bool CefControlBase::OnAfterCreated(BrowserRef browser) {
@@ -239,7 +241,7 @@ void CefControlBase::OnBeforeClose(BrowserRef browser) {
 
 bool CefControlBase::OnBeforeBrowse(BrowserRef browser, FrameRef frame,
                                     cef::Ref<cef_request_t> request, bool is_redirect) {
-  return before_navigate_ ? before_navigate_(browser, frame, request, is_redirect) : false;
+  return before_navigate_.Call(browser, frame, request, is_redirect);
 }
 
 void CefControlBase::OnRenderProcessTerminated(BrowserRef browser,
@@ -251,12 +253,12 @@ void CefControlBase::OnRenderProcessTerminated(BrowserRef browser,
 void CefControlBase::OnBeforeDownload(BrowserRef browser, cef::Ref<cef_download_item_t> item,
                                       const cef::String& suggested_name,
                                       cef::Ref<cef_before_download_callback_t> callback) {
-  if (before_download_) before_download_(browser, item, suggested_name, callback);
+  before_download_.Call(browser, item, suggested_name, callback);
 }
 
 void CefControlBase::OnDownloadUpdated(BrowserRef browser, cef::Ref<cef_download_item_t> item,
                                        cef::Ref<cef_download_item_callback_t> callback) {
-  if (download_updated_) download_updated_(browser, item, callback);
+  download_updated_.Call(browser, item, callback);
 }
 
 bool CefControlBase::OnFileDialog(BrowserRef browser, cef_file_dialog_mode_t mode,
@@ -264,9 +266,8 @@ bool CefControlBase::OnFileDialog(BrowserRef browser, cef_file_dialog_mode_t mod
                                   cef_string_list_t accept_filters, int selected_accept_filter,
                                   cef::Ref<cef_file_dialog_callback_t> callback) {
   (void)browser;
-  return file_dialog_ ? file_dialog_(mode, title, default_file_path, accept_filters,
-                                     selected_accept_filter, callback)
-                      : false;
+  return file_dialog_.Call(mode, title, default_file_path, accept_filters, selected_accept_filter,
+                           callback);
 }
 
 bool CefControlBase::OnExecuteNativeFunction(const cef::String& function_name,

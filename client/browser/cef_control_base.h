@@ -79,16 +79,20 @@ class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegat
   const std::shared_ptr<CefJSBridge>& GetBridge() const { return bridge_; }
 
   // ---- Hooks (one callback each; a later one replaces the earlier) ----
-  void SetBeforeContextMenuCallback(BeforeContextMenuCallback cb) { before_menu_ = std::move(cb); }
+  // The context-menu, popup, navigation, download and file-dialog hooks run
+  // on engine threads; setting one waits for a call through the earlier one.
+  void SetBeforeContextMenuCallback(BeforeContextMenuCallback cb) {
+    before_menu_.Set(std::move(cb));
+  }
   void SetContextMenuCommandCallback(ContextMenuCommandCallback cb) {
-    menu_command_ = std::move(cb);
+    menu_command_.Set(std::move(cb));
   }
   void SetTitleChangeCallback(TitleChangeCallback cb) { title_change_ = std::move(cb); }
   void SetAddressChangeCallback(AddressChangeCallback cb) { address_change_ = std::move(cb); }
   void SetMainAddressChangeCallback(MainAddressChangeCallback cb) {
     main_address_change_ = std::move(cb);
   }
-  void SetPopupCallback(PopupCallback cb) { popup_ = std::move(cb); }
+  void SetPopupCallback(PopupCallback cb) { popup_.Set(std::move(cb)); }
   void SetLoadingStateCallback(LoadingStateCallback cb) { loading_state_ = std::move(cb); }
   void SetLoadStartCallback(LoadStartCallback cb) { load_start_ = std::move(cb); }
   void SetLoadEndCallback(LoadEndCallback cb) { load_end_ = std::move(cb); }
@@ -98,10 +102,12 @@ class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegat
   void SetRenderProcessTerminatedCallback(RenderProcessTerminatedCallback cb) {
     render_terminated_ = std::move(cb);
   }
-  void SetBeforeNavigateCallback(BeforeNavigateCallback cb) { before_navigate_ = std::move(cb); }
-  void SetBeforeDownloadCallback(BeforeDownloadCallback cb) { before_download_ = std::move(cb); }
-  void SetDownloadUpdatedCallback(DownloadUpdatedCallback cb) { download_updated_ = std::move(cb); }
-  void SetFileDialogCallback(FileDialogCallback cb) { file_dialog_ = std::move(cb); }
+  void SetBeforeNavigateCallback(BeforeNavigateCallback cb) { before_navigate_.Set(std::move(cb)); }
+  void SetBeforeDownloadCallback(BeforeDownloadCallback cb) { before_download_.Set(std::move(cb)); }
+  void SetDownloadUpdatedCallback(DownloadUpdatedCallback cb) {
+    download_updated_.Set(std::move(cb));
+  }
+  void SetFileDialogCallback(FileDialogCallback cb) { file_dialog_.Set(std::move(cb)); }
   void SetDevToolsVisibilityCallback(DevToolsVisibilityCallback cb) {
     devtools_visibility_ = std::move(cb);
   }
@@ -145,7 +151,8 @@ class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegat
 
  protected:
   // Closes dev tools, force-closes the browser and lets the handler go;
-  // the derived control calls it from its destructor.
+  // the derived control calls it when its host window is destroyed (and
+  // from its destructor, in case it never had one).
   void ReleaseBrowser();
 
   cef::Ref<BrowserHandler> browser_handler_;
@@ -159,12 +166,13 @@ class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegat
   bool focus_wanted_ = false;
   std::atomic<int> native_call_thread_{-1};
 
-  BeforeContextMenuCallback before_menu_;
-  ContextMenuCommandCallback menu_command_;
+  // Engine threads.
+  HookSlot<void(cef_context_menu_params_t*, cef_menu_model_t*)> before_menu_;
+  HookSlot<bool(cef_context_menu_params_t*, int, cef_event_flags_t)> menu_command_;
   TitleChangeCallback title_change_;
   AddressChangeCallback address_change_;
   MainAddressChangeCallback main_address_change_;
-  PopupCallback popup_;
+  HookSlot<bool(const std::wstring&)> popup_;
   LoadingStateCallback loading_state_;
   LoadStartCallback load_start_;
   LoadEndCallback load_end_;
@@ -172,10 +180,15 @@ class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegat
   AfterCreatedCallback after_created_;
   BeforeCloseCallback before_close_;
   RenderProcessTerminatedCallback render_terminated_;
-  BeforeNavigateCallback before_navigate_;
-  BeforeDownloadCallback before_download_;
-  DownloadUpdatedCallback download_updated_;
-  FileDialogCallback file_dialog_;
+  HookSlot<bool(BrowserRef, FrameRef, cef::Ref<cef_request_t>, bool)> before_navigate_;
+  HookSlot<void(BrowserRef, cef::Ref<cef_download_item_t>, const cef::String&,
+                cef::Ref<cef_before_download_callback_t>)>
+      before_download_;
+  HookSlot<void(BrowserRef, cef::Ref<cef_download_item_t>, cef::Ref<cef_download_item_callback_t>)>
+      download_updated_;
+  HookSlot<bool(cef_file_dialog_mode_t, const cef::String&, const cef::String&, cef_string_list_t,
+                int, cef::Ref<cef_file_dialog_callback_t>)>
+      file_dialog_;
   DevToolsVisibilityCallback devtools_visibility_;
 };
 

@@ -118,11 +118,16 @@ void CefManager::Shutdown() {
 }
 
 void CefManager::PostQuitMessage(int exit_code) {
-  if (browser_count_ == 0) {
+  quit_exit_code_ = exit_code;
+  if (quit_.Ask()) CheckQuit();
+}
+
+void CefManager::CheckQuit() {
+  if (quit_.Check(browser_count_, closing_browsers_, DeferredQuit::Clock::now())) {
+    const int exit_code = quit_exit_code_;
     base::ThreadManager::PostTask(0, ToWeakCallback([exit_code] { ::PostQuitMessage(exit_code); }));
   } else {
-    base::ThreadManager::PostDelayedTask(
-        0, ToWeakCallback([this, exit_code] { PostQuitMessage(exit_code); }), 500);
+    base::ThreadManager::PostDelayedTask(0, ToWeakCallback([this] { CheckQuit(); }), 500);
   }
 }
 

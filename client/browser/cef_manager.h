@@ -7,6 +7,7 @@
 
 #include "client/browser/cef/capi.h"
 #include "client/browser/cef/ref_counted.h"
+#include "client/browser/deferred_quit.h"
 #include "kit/base/weak_callback.h"
 
 namespace comp {
@@ -31,10 +32,16 @@ class CefManager : public virtual base::SupportWeakCallback {
 
   // UI thread only.
   void IncrementBrowserCount() { ++browser_count_; }
-  void DecrementBrowserCount() { --browser_count_; }
+  void DecrementBrowserCount() {
+    --browser_count_;
+    if (closing_browsers_ > 0) --closing_browsers_;
+  }
   int BrowserCount() const { return browser_count_; }
+  // A control has asked the engine to close its browser.
+  void BrowserClosing() { ++closing_browsers_; }
   // Posts the quit message to the UI thread once no browser is open,
-  // checking again every 500 ms until then.
+  // checking again every 500 ms until then; one check runs however many
+  // windows ask. Browsers asked to close are waited for a bounded time.
   void PostQuitMessage(int exit_code);
 
  private:
@@ -42,8 +49,12 @@ class CefManager : public virtual base::SupportWeakCallback {
   ~CefManager() override = default;
 
   std::wstring RuntimeFolder() const;
+  void CheckQuit();
 
   int browser_count_ = 0;
+  int closing_browsers_ = 0;
+  int quit_exit_code_ = 0;
+  DeferredQuit quit_{std::chrono::seconds(10)};
   bool off_screen_rendering_ = true;
   bool initialized_ = false;
   cef::Ref<ClientApp> app_;

@@ -16,7 +16,17 @@ void AddClipStyles(HWND window) {
 
 }  // namespace
 
-CefNativeControl::~CefNativeControl() { ReleaseBrowser(); }
+CefNativeControl::~CefNativeControl() {
+  if (ui::Window* window = GetWindow()) window->RemoveMessageFilter(this);
+  ReleaseBrowser();
+}
+
+LRESULT CefNativeControl::MessageHandler(UINT msg, WPARAM wparam, LPARAM lparam, bool& handled) {
+  (void)wparam, (void)lparam;
+  if (msg == WM_DESTROY) ReleaseBrowser();
+  handled = false;
+  return 0;
+}
 
 void CefNativeControl::Init() {
   if (!browser_handler_) {
@@ -58,6 +68,10 @@ cef_window_handle_t CefNativeControl::BrowserWindow() const {
 }
 
 void CefNativeControl::SetWindow(ui::Window* window, ui::Box* parent, bool init) {
+  if (window != GetWindow()) {
+    if (GetWindow()) GetWindow()->RemoveMessageFilter(this);
+    if (window) window->AddMessageFilter(this);
+  }
   HWND hwnd = window ? window->GetHWND() : nullptr;
   if (browser_handler_) browser_handler_->SetHostWindow(hwnd);
   if (HWND browser = BrowserWindow()) SetParent(browser, hwnd);

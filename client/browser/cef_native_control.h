@@ -4,10 +4,11 @@
 #pragma once
 
 #include "client/browser/cef_control_base.h"
+#include "kit/ui/window.h"
 
 namespace comp {
 
-class CefNativeControl : public CefControlBase {
+class CefNativeControl : public CefControlBase, public ui::IUIMessageFilter {
  public:
   CefNativeControl() = default;
   ~CefNativeControl() override;
@@ -21,6 +22,10 @@ class CefNativeControl : public CefControlBase {
   bool IsFocusable() const override { return true; }
 
   void UpdateWindowPos() override;
+
+  // The host window's destruction lets the browser go while the host and the
+  // engine's window still exist (the kit deletes controls only afterwards).
+  LRESULT MessageHandler(UINT msg, WPARAM wparam, LPARAM lparam, bool& handled) override;
 
  private:
   void CreateBrowser();

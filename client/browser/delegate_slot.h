@@ -3,8 +3,10 @@
 // receiver that detached itself can be destroyed right afterwards.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <shared_mutex>
+#include <utility>
 
 namespace comp {
 
@@ -33,6 +35,40 @@ class DelegateSlot {
  private:
   mutable std::shared_mutex mutex_;
   T* value_ = nullptr;
+};
+
+// A hook set on the UI thread and called on engine threads, guarded as the
+// delegate is: Set() waits until no call through the old callback is under
+// way, so a replaced or cleared hook never runs afterwards.
+template <typename Signature>
+class HookSlot;
+
+template <typename R, typename... Args>
+class HookSlot<R(Args...)> {
+ public:
+  using Callback = std::function<R(Args...)>;
+
+  void Set(Callback callback) {
+    Callback old;
+    {
+      std::unique_lock<std::shared_mutex> lock(mutex_);
+      old = std::move(callback_);
+      callback_ = std::move(callback);
+    }
+    // `old` is destroyed outside the lock.
+  }
+
+  // The callback's answer; R() (false, nothing) when none is set.
+  template <typename... A>
+  R Call(A&&... args) const {
+    std::shared_lock<std::shared_mutex> lock(mutex_);
+    if (!callback_) return R();
+    return callback_(std::forward<A>(args)...);
+  }
+
+ private:
+  mutable std::shared_mutex mutex_;
+  Callback callback_;
 };
 
 // A value copied under a lock: engine threads read a copy while the UI

@@ -19,8 +19,26 @@ bool ShouldClearContextMenu(int type_flags, int item_count) {
   return (type_flags & (kMenuTypePage | kMenuTypeFrame)) != 0 && item_count > 0;
 }
 
-bool ShouldLoadPopupInPlace(bool has_current_browser, bool target_empty, PopupDelegate delegate) {
-  if (!has_current_browser || target_empty) return false;
+bool IsNavigationResource(int resource_type) {
+  return resource_type == RT_MAIN_FRAME || resource_type == RT_SUB_FRAME;
+}
+
+bool IsWebAddress(cef::Utf16View address) {
+  auto starts_with = [&](std::string_view prefix) {
+    if (address.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+      cef_char16_t c = address[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<cef_char16_t>(c - 'A' + 'a');
+      if (c != static_cast<cef_char16_t>(prefix[i])) return false;
+    }
+    return true;
+  };
+  return starts_with("http://") || starts_with("https://");
+}
+
+bool ShouldLoadPopupInPlace(bool has_current_browser, cef::Utf16View target,
+                            PopupDelegate delegate) {
+  if (!has_current_browser || !IsWebAddress(target)) return false;
   return delegate != PopupDelegate::kDeclines;
 }
 

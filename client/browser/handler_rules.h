@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "client/browser/cef/string.h"
+
 namespace comp {
 
 // Storage quota granted without asking: 20 MiB.
@@ -22,9 +24,18 @@ constexpr int kMenuTypeFrame = 1 << 1;
 // Without a delegate, page and frame menus are emptied so none is shown.
 bool ShouldClearContextMenu(int type_flags, int item_count);
 
+// Navigations are redirected to their new address by these requests only
+// (sub-resources of a page are not navigations).
+bool IsNavigationResource(int resource_type);
+
 // Whether a popup's target is loaded into the current browser. `delegate`
-// is the delegate's answer, or kNone without a delegate.
+// is the delegate's answer, or kNone without a delegate. Only http: and
+// https: targets: a load from the browser side runs in the top page's origin
+// whoever asked for it, so javascript:, file:, the engine's own pages and
+// other schemes would reach what the opener could not.
 enum class PopupDelegate { kNone, kDeclines, kAccepts };
-bool ShouldLoadPopupInPlace(bool has_current_browser, bool target_empty, PopupDelegate delegate);
+bool ShouldLoadPopupInPlace(bool has_current_browser, cef::Utf16View target,
+                            PopupDelegate delegate);
+bool IsWebAddress(cef::Utf16View address);
 
 }  // namespace comp

@@ -158,8 +158,10 @@ struct RecordingDelegate : BrowserHandler::HandlerDelegate {
   void OnLoadEnd(BrowserRef, FrameRef, int status) override {
     calls.push_back("OnLoadEnd " + std::to_string(status));
   }
-  void OnLoadError(BrowserRef, FrameRef, cef_errorcode_t, const cef::String&,
-                   const cef::String&) override {}
+  void OnLoadError(BrowserRef, FrameRef, cef_errorcode_t code, const cef::String&,
+                   const cef::String& url) override {
+    calls.push_back("OnLoadError " + std::to_string(code) + " " + url.ToUtf8());
+  }
   bool OnBeforePopup(BrowserRef, FrameRef, const cef::String& url, const cef::String&,
                      cef_window_open_disposition_t, bool, const cef_popup_features_t&,
                      cef_window_info_t*, cef_client_t**, cef_browser_settings_t*, int*) override {
@@ -173,7 +175,11 @@ struct RecordingDelegate : BrowserHandler::HandlerDelegate {
   void OnBeforeClose(BrowserRef b) override {
     calls.push_back("OnBeforeClose " + std::to_string(b->get_identifier(b.get())));
   }
-  bool OnBeforeBrowse(BrowserRef, FrameRef, cef::Ref<cef_request_t>, bool) override { return true; }
+  bool OnBeforeBrowse(BrowserRef, FrameRef, cef::Ref<cef_request_t> r, bool redirect) override {
+    calls.push_back(std::string(redirect ? "browse redirect " : "browse ") +
+                    cef::TakeUtf8(r->get_url(r.get())));
+    return true;
+  }
   void OnRenderProcessTerminated(BrowserRef, cef_termination_status_t) override {}
   void OnBeforeDownload(BrowserRef, cef::Ref<cef_download_item_t>, const cef::String&,
                         cef::Ref<cef_before_download_callback_t>) override {}
@@ -358,12 +364,18 @@ TEST_F(HandlerTest, PopupsNeverOpenAWindowAndLoadInPlaceOnlyWhenAllowed) {
       {"the hook declines", true, "http://a/p", 2, false},
       {"empty target", true, "", 1, false},
       {"no browser yet", false, "http://a/p", 1, false},
+      {"script in the top page's origin", true, "javascript:alert(1)", 1, false},
+      {"local files", true, "file:///C:/windows/", 1, false},
+      {"the engine's own pages", true, "chrome://crash", 0, false},
+      {"another scheme", true, "mailto:a@b", 1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     FakeBrowser b(1);
     RecordingDelegate delegate;
     delegate.popup_answer = c.delegate == 1;
+    // The engine hands over the opener's client with a reference of its own.
+    Fake<cef_client_t> opener_client;
     {
       cef::Ref<BrowserHandler> handler = cef::New<BrowserHandler>();
       if (c.delegate) handler->SetHandlerDelegate(&delegate);
@@ -377,7 +389,7 @@ TEST_F(HandlerTest, PopupsNeverOpenAWindowAndLoadInPlaceOnlyWhenAllowed) {
       cef_popup_features_t features{};
       cef_window_info_t info{};
       cef_browser_settings_t settings{};
-      cef_client_t* popup_client = nullptr;
+      cef_client_t* popup_client = opener_client.Give();
       int no_js = 0;
       auto* ls = engine.LifeSpan();
       EXPECT_EQ(ls->on_before_popup(ls, b.f.Give(), b.main.f.Give(), target.get(), no_name.get(),
@@ -392,6 +404,7 @@ TEST_F(HandlerTest, PopupsNeverOpenAWindowAndLoadInPlaceOnlyWhenAllowed) {
     }
     Drain();
     EXPECT_EQ(b.Refs(), 0);
+    EXPECT_EQ(opener_client.refs, 0) << "the popup's client reference was kept";
   }
 }
 
@@ -507,6 +520,129 @@ TEST_F(HandlerTest, PostedEventsAreDroppedOnceTheDelegateIsGone) {
   load->on_load_end(load, b.f.Give(), b.main.f.Give(), 500);  // no delegate: not posted
   Drain();
   load->base.release(&load->base);
+  engine.Release();
+  handler.reset();
+  EXPECT_EQ(b.Refs(), 0);
+}
+
+struct FakeRequest {
+  Fake<cef_request_t> f;
+  std::string url;
+  uint64_t id = 0;
+  int type = RT_MAIN_FRAME;
+  FakeRequest(std::string u, uint64_t request_id, int resource_type = RT_MAIN_FRAME)
+      : url(std::move(u)), id(request_id), type(resource_type) {
+    f.t.get_url = [](cef_request_t* s) {
+      auto* out = new cef_string_t{};
+      cef::Assign(out, cef::Utf8ToUtf16(Self(s)->url));
+      return out;
+    };
+    f.t.set_url = [](cef_request_t* s, const cef_string_t* to) { Self(s)->url = cef::ToUtf8(to); };
+    f.t.get_identifier = [](cef_request_t* s) { return Self(s)->id; };
+    f.t.get_resource_type = [](cef_request_t* s) {
+      return static_cast<cef_resource_type_t>(Self(s)->type);
+    };
+  }
+  static FakeRequest* Self(void* s) { return reinterpret_cast<FakeRequest*>(s); }
+};
+
+FakeRequest* g_created_request = nullptr;
+
+TEST_F(HandlerTest, RedirectedNavigationsAreDecidedOnTheAddressTheyGoTo) {
+  FakeBrowser b(1);
+  RecordingDelegate delegate;
+  FakeRequest created("", 0);
+  g_created_request = &created;
+  cef::Api().request_create = [] { return g_created_request->f.Give(); };
+  cef::Ref<BrowserHandler> handler = cef::New<BrowserHandler>();
+  handler->SetHandlerDelegate(&delegate);
+  Engine engine(handler->ShareClient());
+  auto* rh = engine.client->get_request_handler(engine.client);
+  auto redirect = [&](FakeRequest& r, const char* to) {
+    cef::String target = cef::String::FromUtf8(to);
+    cef_string_t new_url{};
+    cef::Assign(&new_url, target.view());
+    rh->on_resource_redirect(rh, b.f.Give(), b.main.f.Give(), r.f.Give(), &new_url);
+    cef::Clear(&new_url);
+  };
+  auto browse = [&](FakeRequest& r, bool is_redirect) {
+    delegate.calls.clear();
+    EXPECT_EQ(rh->on_before_browse(rh, b.f.Give(), b.main.f.Give(), r.f.Give(), is_redirect), 1);
+    return delegate.calls.empty() ? std::string() : delegate.calls.back();
+  };
+  // As the engine goes: the redirect's new address on its IO thread, then
+  // the question with the request as the navigation began.
+  FakeRequest nav("http://portal/hop", 4);
+  redirect(nav, "http://game/play/?m=game");
+  EXPECT_EQ(browse(nav, true), "browse redirect http://game/play/?m=game");
+  // Each hop of a chain.
+  redirect(nav, "http://portal/hop2");
+  EXPECT_EQ(browse(nav, true), "browse redirect http://portal/hop2");
+  redirect(nav, "http://pay/");
+  EXPECT_EQ(browse(nav, true), "browse redirect http://pay/");
+  // A target is used once; without one the request's own address is asked.
+  EXPECT_EQ(browse(nav, true), "browse redirect http://portal/hop");
+  // A sub-frame navigation is one too; a page's sub-resource is not.
+  FakeRequest frame_nav("http://portal/frame", 5, RT_SUB_FRAME);
+  redirect(frame_nav, "http://pay/frame");
+  EXPECT_EQ(browse(frame_nav, true), "browse redirect http://pay/frame");
+  FakeRequest xhr("http://portal/xhr", 6, 13);
+  redirect(xhr, "http://pay/xhr");
+  EXPECT_EQ(browse(xhr, true), "browse redirect http://portal/xhr");
+  // Another request's redirect, or none of the engine's identifier, is not
+  // this one's; a navigation that is no redirect is asked as it is.
+  FakeRequest other("http://portal/other", 7), unnamed("http://portal/unnamed", 0);
+  redirect(other, "http://pay/other");
+  redirect(unnamed, "http://pay/unnamed");
+  EXPECT_EQ(browse(unnamed, true), "browse redirect http://portal/unnamed");
+  EXPECT_EQ(browse(other, false), "browse http://portal/other");
+  EXPECT_EQ(browse(other, true), "browse redirect http://pay/other");
+  rh->base.release(&rh->base);
+  handler->SetHandlerDelegate(nullptr);
+  engine.Release();
+  handler.reset();
+  cef::Api().request_create = nullptr;
+  for (FakeRequest* r : {&nav, &frame_nav, &xhr, &other, &unnamed, &created}) {
+    EXPECT_EQ(r->f.refs, 0) << r->url;
+  }
+  EXPECT_EQ(b.Refs(), 0);
+}
+
+TEST(RedirectTargets, KeepsTheLatestPerRequestAndForgetsTheOldestBeyondItsLimit) {
+  comp::RedirectTargets<std::string> targets;
+  targets.Record(0, "none");  // the engine's "no identifier"
+  EXPECT_FALSE(targets.Take(0));
+  for (uint64_t id = 1; id <= comp::RedirectTargets<std::string>::kLimit + 1; ++id) {
+    targets.Record(id, "to " + std::to_string(id));
+  }
+  targets.Record(2, "again");
+  EXPECT_FALSE(targets.Take(1)) << "the oldest was forgotten";
+  EXPECT_EQ(targets.Take(2), "again");
+  EXPECT_FALSE(targets.Take(2));
+  EXPECT_EQ(targets.Take(comp::RedirectTargets<std::string>::kLimit + 1), "to 65");
+}
+
+TEST_F(HandlerTest, LoadErrorsCarryEveryCodeTheEnginePasses) {
+  FakeBrowser b(1);
+  RecordingDelegate delegate;
+  cef::Ref<BrowserHandler> handler = cef::New<BrowserHandler>();
+  handler->SetHandlerDelegate(&delegate);
+  Engine engine(handler->ShareClient());
+  auto* load = engine.client->get_load_handler(engine.client);
+  cef::String text = cef::String::FromUtf8("net error");
+  cef::String url = cef::String::FromUtf8("http://a/");
+  // Name not resolved, insecure response, a DNS error, and the extremes.
+  const int32_t codes[] = {-105, -501, -806, INT32_MIN, INT32_MAX};
+  std::vector<std::string> expected;
+  for (int32_t code : codes) {
+    load->on_load_error(load, b.f.Give(), b.main.f.Give(), static_cast<cef_errorcode_t>(code),
+                        text.get(), url.get());
+    expected.push_back("OnLoadError " + std::to_string(code) + " http://a/");
+  }
+  Drain();
+  EXPECT_EQ(delegate.calls, expected);
+  load->base.release(&load->base);
+  handler->SetHandlerDelegate(nullptr);
   engine.Release();
   handler.reset();
   EXPECT_EQ(b.Refs(), 0);

@@ -14,6 +14,7 @@
 #include "client/browser/bridge_rules.h"
 #include "client/browser/bridge_tables.h"
 #include "client/browser/browser_roster.h"
+#include "client/browser/deferred_quit.h"
 #include "client/browser/delegate_slot.h"
 #include "client/browser/handler_rules.h"
 
@@ -112,6 +113,102 @@ TEST(DelegateSlot, DetachWaitsForACallInProgress) {
   EXPECT_TRUE(detached);
   EXPECT_EQ(value, 6);
   EXPECT_EQ(slot.With([](int* p) { return p; }), nullptr);
+}
+
+TEST(HookSlot, EmptyAnswersNothingAndReplacingWaitsForACallInProgress) {
+  HookSlot<bool(const std::string&)> hook;
+  EXPECT_FALSE(hook.Call("x"));  // no hook: the default answer
+  std::atomic<bool> inside{false}, finish{false}, replaced{false};
+  std::string seen;
+  hook.Set([&](const std::string& s) {
+    inside = true;
+    while (!finish) std::this_thread::yield();
+    seen = s;  // the window behind the hook is still there
+    return true;
+  });
+  bool answer = false;
+  std::thread engine([&] { answer = hook.Call("first"); });
+  while (!inside) std::this_thread::yield();
+  std::thread ui([&] {
+    hook.Set([](const std::string&) { return false; });
+    replaced = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(replaced);
+  finish = true;
+  engine.join();
+  ui.join();
+  EXPECT_TRUE(answer);
+  EXPECT_EQ(seen, "first");
+  EXPECT_FALSE(hook.Call("second"));  // the later hook replaced the earlier
+  hook.Set(nullptr);
+  EXPECT_FALSE(hook.Call("third"));
+}
+
+TEST(HookSlot, CallsOnManyThreadsWhileTheHookIsReplacedUseAWholeCallback) {
+  // Each callback owns heap state; a call that raced an unguarded
+  // assignment would read a half-replaced or freed one (ASan reports it).
+  HookSlot<size_t(int)> hook;
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> engine;
+  std::atomic<size_t> calls{0};
+  for (int t = 0; t < 4; ++t) {
+    engine.emplace_back([&] {
+      while (!stop) calls += hook.Call(1) > 0 ? 1 : 0;
+    });
+  }
+  for (int i = 0; i < 2000; ++i) {
+    auto text = std::make_shared<std::string>(64 + i % 7, 'x');
+    hook.Set([text](int n) { return text->size() * static_cast<size_t>(n); });
+  }
+  stop = true;
+  for (auto& t : engine) t.join();
+  EXPECT_EQ(hook.Call(2), 2u * (64 + 1999 % 7));
+}
+
+TEST(DeferredQuit, OneWaitEndsAtNoBrowserOrAfterTheGraceForBrowsersAskedToClose) {
+  using namespace std::chrono_literals;
+  const DeferredQuit::Clock::time_point t0{};
+  struct Step {
+    int open, closing;
+    std::chrono::milliseconds at;
+    bool quit;
+  };
+  const struct {
+    const char* what;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"no browser", {{0, 0, 0ms, true}}},
+      {"more close notices than browsers", {{-1, 0, 0ms, true}}},
+      {"the closing browser reports", {{1, 1, 0ms, false}, {1, 1, 500ms, false}, {0, 0, 1s, true}}},
+      {"the closing browser never reports",
+       {{1, 1, 0ms, false}, {1, 1, 9500ms, false}, {1, 1, 10s, true}}},
+      // The game window closed while the login window's browser lives on.
+      {"a browser in use is waited for however long",
+       {{2, 1, 0ms, false},
+        {1, 0, 1s, false},
+        {1, 0, 24h, false},
+        {1, 1, 24h + 1s, false},
+        {1, 1, 24h + 11s, true}}},
+      {"the grace starts again after a browser in use",
+       {{1, 1, 0ms, false},
+        {2, 1, 5s, false},
+        {1, 1, 9s, false},
+        {1, 1, 18s, false},
+        {1, 1, 19s, true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeferredQuit quit(10s);
+    EXPECT_FALSE(quit.Check(0, 0, t0)) << "nothing asked yet";
+    EXPECT_TRUE(quit.Ask());
+    EXPECT_FALSE(quit.Ask()) << "a second window joins the one wait";
+    for (const Step& s : c.steps) {
+      EXPECT_EQ(quit.Check(s.open, s.closing, t0 + s.at), s.quit) << s.at.count();
+    }
+    EXPECT_FALSE(quit.Pending());
+    EXPECT_TRUE(quit.Ask()) << "after the quit, a new ask starts a new wait";
+  }
 }
 
 TEST(AfterCreatedTasks, EachTaskRunsOnceAtTheNextCreation) {
@@ -217,22 +314,41 @@ TEST(HandlerRules, ContextMenuClearedOnlyForPageOrFrameMenusWithItems) {
   }
 }
 
-TEST(HandlerRules, PopupLoadsInPlaceOnlyWithABrowserATargetAndNoRefusal) {
+TEST(HandlerRules, PopupLoadsInPlaceOnlyWithABrowserAWebTargetAndNoRefusal) {
   const struct {
     bool has_current;
-    bool target_empty;
+    const char* target;
     PopupDelegate delegate;
     bool load;
   } cases[] = {
-      {true, false, PopupDelegate::kNone, true},  // dev tools: loads into itself
-      {true, false, PopupDelegate::kAccepts, true},
-      {true, false, PopupDelegate::kDeclines, false},
-      {true, true, PopupDelegate::kAccepts, false},
-      {true, true, PopupDelegate::kNone, false},
-      {false, false, PopupDelegate::kAccepts, false},
+      {true, "http://a/p", PopupDelegate::kNone, true},  // dev tools: loads into itself
+      {true, "http://a/p", PopupDelegate::kAccepts, true},
+      {true, "HTTPS://a/p", PopupDelegate::kAccepts, true},
+      {true, "http://a/p", PopupDelegate::kDeclines, false},
+      {true, "", PopupDelegate::kAccepts, false},
+      {true, "", PopupDelegate::kNone, false},
+      {false, "http://a/p", PopupDelegate::kAccepts, false},
+      // Every other scheme is dropped, with or without a delegate.
+      {true, "javascript:alert(document.cookie)", PopupDelegate::kAccepts, false},
+      {true, "JavaScript:void(0)", PopupDelegate::kNone, false},
+      {true, "file:///C:/", PopupDelegate::kAccepts, false},
+      {true, "file://host/share/setup.exe", PopupDelegate::kAccepts, false},
+      {true, "chrome://crash", PopupDelegate::kAccepts, false},
+      {true, "chrome://kill", PopupDelegate::kNone, false},
+      {true, "chrome://hang", PopupDelegate::kAccepts, false},
+      {true, "mailto:a@b", PopupDelegate::kAccepts, false},
+      {true, "ms-settings:", PopupDelegate::kAccepts, false},
+      {true, "data:text/html,<b>x</b>", PopupDelegate::kAccepts, false},
+      {true, "about:blank", PopupDelegate::kAccepts, false},
+      {true, "ftp://a/p", PopupDelegate::kAccepts, false},
+      {true, "httpx://a/p", PopupDelegate::kAccepts, false},
+      {true, "http:a", PopupDelegate::kAccepts, false},
+      {true, " http://a/p", PopupDelegate::kAccepts, false},
+      {true, "http", PopupDelegate::kAccepts, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ShouldLoadPopupInPlace(c.has_current, c.target_empty, c.delegate), c.load);
+    const cef::Utf16 target = cef::Utf8ToUtf16(c.target);
+    EXPECT_EQ(ShouldLoadPopupInPlace(c.has_current, target, c.delegate), c.load) << c.target;
   }
 }
 

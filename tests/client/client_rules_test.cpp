@@ -253,6 +253,12 @@ TEST(SystemBrowserAddress, OnlyAbsoluteWebAddressesLeaveTheWindow) {
   for (const Case& c : cases) {
     EXPECT_EQ(IsSystemBrowserAddress(c.address), c.expected) << c.address;
   }
+  // Up to Windows' URL limit; beyond it the address is dropped.
+  const std::wstring base = L"http://127.0.0.4/pay/?q=";
+  for (size_t length : {size_t{1000}, size_t{2048}, size_t{2049}, size_t{100000}}) {
+    const std::wstring address = base + std::wstring(length - base.size(), L'a');
+    EXPECT_EQ(IsSystemBrowserAddress(address), length <= kMaxSystemBrowserAddress) << length;
+  }
 }
 
 TEST(ProgramPaths, FolderEndsWithItsSeparator) {

@@ -244,8 +244,9 @@ typedef enum {
   TS_PROCESS_CRASHED
 } cef_termination_status_t;
 
-// Network error codes: negative numbers; only the ones the client names.
-typedef enum { ERR_NONE = 0, ERR_FAILED = -2, ERR_ABORTED = -3 } cef_errorcode_t;
+// Network error codes: negative numbers; only the ones the client names are
+// listed, but the engine passes any code, so the type has the whole range.
+typedef enum : int32_t { ERR_NONE = 0, ERR_FAILED = -2, ERR_ABORTED = -3 } cef_errorcode_t;
 
 typedef enum {
   WOD_UNKNOWN,
@@ -286,9 +287,10 @@ typedef enum {
   V8_PROPERTY_ATTRIBUTE_DONTDELETE = 1 << 2
 } cef_v8_propertyattribute_t;
 
-// Resource and transition types are passed through only.
-typedef enum { RT_MAIN_FRAME = 0 } cef_resource_type_t;
-typedef enum { TT_LINK = 0 } cef_transition_type_t;
+// Resource and transition types: the engine passes every value (transition
+// types carry qualifier bits up to 0x80000000), so each has the whole range.
+typedef enum : int32_t { RT_MAIN_FRAME = 0, RT_SUB_FRAME = 1 } cef_resource_type_t;
+typedef enum : uint32_t { TT_LINK = 0 } cef_transition_type_t;
 
 typedef enum { PID_BROWSER, PID_RENDERER } cef_process_id_t;
 
@@ -369,9 +371,9 @@ typedef enum {
   CM_MEDIATYPE_PLUGIN
 } cef_context_menu_media_type_t;
 
-// Flag sets passed through only.
-typedef enum { CM_MEDIAFLAG_NONE = 0 } cef_context_menu_media_state_flags_t;
-typedef enum { CM_EDITFLAG_NONE = 0 } cef_context_menu_edit_state_flags_t;
+// Flag sets passed through only, with every bit in range.
+typedef enum : int32_t { CM_MEDIAFLAG_NONE = 0 } cef_context_menu_media_state_flags_t;
+typedef enum : int32_t { CM_EDITFLAG_NONE = 0 } cef_context_menu_edit_state_flags_t;
 
 typedef enum {
   NAVIGATION_LINK_CLICKED = 0,

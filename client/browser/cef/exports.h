@@ -25,6 +25,7 @@
   X(command_line_get_global, cef_command_line_t*, ())                                              \
   X(process_message_create, cef_process_message_t*, (const cef_string_t* name))                    \
   X(list_value_create, cef_list_value_t*, ())                                                      \
+  X(request_create, cef_request_t*, ())                                                            \
   X(currently_on, int, (cef_thread_id_t threadId))                                                 \
   X(post_task, int, (cef_thread_id_t threadId, cef_task_t * task))                                 \
   X(post_delayed_task, int, (cef_thread_id_t threadId, cef_task_t * task, int64_t delay_ms))       \

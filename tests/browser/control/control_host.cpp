@@ -58,6 +58,27 @@ class ReportingControl : public comp::CefNativeControl {
 class HostWindow : public ui::Window {
  public:
   std::wstring GetWindowClassName() const override { return L"Orvel_ControlHost"; }
+  ReportingControl* control_ = nullptr;
+
+ protected:
+  // Whether the control let its browser go while this window still existed:
+  // the engine's window moved out of it, the control holding no browser.
+  LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) override {
+    if (msg != WM_DESTROY || !control_) return ui::Window::HandleMessage(msg, wparam, lparam);
+    HWND browser_window = nullptr;
+    if (comp::BrowserRef b = control_->GetBrowser()) {
+      auto host = cef::Ref<cef_browser_host_t>::Adopt(b->get_host(b.get()));
+      if (host) browser_window = host->get_window_handle(host.get());
+    }
+    LRESULT r = ui::Window::HandleMessage(msg, wparam, lparam);
+    const bool outside = browser_window && IsWindow(browser_window) &&
+                         GetAncestor(browser_window, GA_PARENT) != hwnd_;
+    host::Report(std::string("at_destroy released ") + (control_->GetBrowser() ? "0" : "1") +
+                 " outside " + (outside ? "1" : "0"));
+    return r;
+  }
+
+ public:
   void OnFinalMessage(HWND) override {
     host::Report("window_destroyed");
     comp::CefManager::GetInstance()->PostQuitMessage(0);
@@ -78,6 +99,7 @@ class HostThread : public base::FrameworkThread {
     auto* root = new ui::VBox();
     window_->AttachRoot(root);
     control_ = new ReportingControl();
+    window_->control_ = control_;
     control_->SetName(L"cef_control");
     control_->SetMargin(ui::UiRect(10, 20, 30, 40));
     root->Add(control_);

@@ -229,6 +229,8 @@ def main():
     check("renderer killed: termination reported, host goes on",
           events(lines, "render_terminated") and pages.get("alive_after_kill") is True,
           events(lines, "render_terminated"))
+    check("the control force-closes its browser while the host window still exists",
+          "at_destroy released 1 outside 1" in events(lines, "at_destroy"), events(lines, "at_destroy"))
     check("closing ends the loop with no browser left", "loop_ended count 0" in events(lines, "loop_ended")
           and events(lines, "shutdown_done"), events(lines, "loop_ended"))
 
