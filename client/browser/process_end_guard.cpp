@@ -84,9 +84,11 @@ LONG WINAPI EndOnCrash(EXCEPTION_POINTERS* exception) {
   RecordAndEnd({EndCause::kCrash, exception, self, 0, {}});
 }
 
+// On top again each time: the engine may have set a filter of its own since.
 void InstallFilter() {
-  if (g_filter_installed.exchange(true)) return;
-  g_previous_filter.store(SetUnhandledExceptionFilter(&EndOnCrash));
+  LPTOP_LEVEL_EXCEPTION_FILTER before = SetUnhandledExceptionFilter(&EndOnCrash);
+  if (before != &EndOnCrash) g_previous_filter.store(before);
+  g_filter_installed.store(true);
 }
 
 void UninstallFilter() {

@@ -177,6 +177,14 @@ void CrashOnAnotherThreadWhileGuarded() {
   CrashOnAnotherThread();
 }
 
+LONG WINAPI EndByTheSystem(EXCEPTION_POINTERS*) { return EXCEPTION_EXECUTE_HANDLER; }
+
+// As the engine may set a filter of its own while it starts.
+void CrashWhileGuardedAfterAnotherFilter() {
+  SetUnhandledExceptionFilter(&EndByTheSystem);
+  CrashOnAnotherThreadWhileGuarded();
+}
+
 void HangWhileGuarded() {
   ProcessEndGuard guard(300, 0);
   Sleep(INFINITE);
@@ -243,6 +251,10 @@ INSTANTIATE_TEST_SUITE_P(
                 &CrashOnAnotherThreadWhileGuarded,
                 {0},
                 {"cause: crash", "0xc0000005 (access violation)"}},
+        EndCase{"guarded_crash_after_another_filter",
+                &CrashWhileGuardedAfterAnotherFilter,
+                {0},
+                {"cause: crash"}},
         EndCase{"hang", &HangWhileGuarded, {0}, {"cause: hang", "other threads:\r\nthread "}},
         EndCase{
             "overflow", &CrashOnTheUiThreadByOverflow, {EXCEPTION_STACK_OVERFLOW, 1}, {"cause: "}},
