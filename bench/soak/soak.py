@@ -51,7 +51,7 @@ def kill_client(prefix):
                       what="the killed client gone")
 
 
-def one_session(install, sites, heap_check, log_path):
+def one_session(install, sites, heap_check, log_path, notes):
     """Returns (outcome, detail): outcome one of clean, code, hang, step."""
     prefix = install.prefix
     with open(log_path, "wb") as log:
@@ -89,9 +89,16 @@ def one_session(install, sites, heap_check, log_path):
                                               if w["w"] == SCREEN_WIDTH], 30,
                                      what="the game window maximised")[0]
             step = "back at the start window"
-            winetest.click_until(game["x"] + game["w"] - 18, game["y"] + 16,
-                                 lambda: not session.windows(prefix, "Game_client"),
-                                 "the game window closed", timeout=60)
+            closed = lambda: not session.windows(prefix, "Game_client")  # noqa: E731
+            try:
+                winetest.click_until(game["x"] + game["w"] - 18, game["y"] + 16, closed,
+                                     "the game window closed", attempts=2, timeout=30)
+            except TimeoutError:
+                # A click now and then goes nowhere here under load; the
+                # window's own close, as Alt+F4 sends it, leads back the same.
+                notes.append("game window closed by WM_CLOSE")
+                winetest.wininfo("close", game["hwnd"], prefix=prefix)
+                winetest.wait_for(closed, 60, what="the game window closed by WM_CLOSE")
             start = winetest.wait_for(lambda: (session.windows(prefix, "Game_start") or [None])[0],
                                       60, what="the start window back")
             winetest.wait_for(lambda: session.windows(prefix, "Game_login"), 60,
@@ -143,7 +150,9 @@ def main():
             began = time.monotonic()
             run_dir = out / f"run-{run:03d}"
             run_dir.mkdir(exist_ok=True)
-            outcome, detail = one_session(install, sites, args.heap_check, run_dir / "stderr.log")
+            notes = []
+            outcome, detail = one_session(install, sites, args.heap_check, run_dir / "stderr.log",
+                                          notes)
             records = sorted(cache.glob("crash-*")) if cache.is_dir() else []
             for record in records:
                 shutil.move(str(record), run_dir / record.name)
@@ -157,6 +166,7 @@ def main():
                 shutil.rmtree(run_dir)
             result = {"run": run, "outcome": outcome, "detail": detail,
                       "records": [r.name for r in records], "heap_messages": len(heap),
+                      "notes": notes,
                       "seconds": round(time.monotonic() - began, 1)}
             print(json.dumps(result), flush=True)
             (cache / "cef.log").unlink(missing_ok=True)

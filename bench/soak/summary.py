@@ -35,6 +35,9 @@ def main():
                         print(f"    {line.strip()}")
                         if line.startswith("  [sp] "):
                             break
+    notes = Counter(n for _, r in results for n in r.get("notes", []))
+    for note, count in notes.items():
+        print(f"  {note}: {count} / {n}")
     if results:
         seconds = sorted(r["seconds"] for _, r in results)
         print(f"  median session {seconds[len(seconds) // 2]} s")
