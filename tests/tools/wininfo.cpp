@@ -9,11 +9,14 @@
 //   wininfo close HWND                                post WM_CLOSE
 //   wininfo syscommand HWND min|max|restore|close|N   post WM_SYSCOMMAND
 //   wininfo command HWND ID                           post WM_COMMAND (a dialog button)
+//   wininfo fault HWND                                a thread in the window's process
+//                                                     that faults executing at 0
 //
 // Exit code 0 on success, 1 when nothing matched or the window is gone, 2 on
 // a usage error.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -142,6 +145,23 @@ int SysCommand(HWND h, const std::string& what) {
   return PostMessageW(h, WM_SYSCOMMAND, cmd, 0) ? 0 : 1;
 }
 
+// As a hostile program could: a thread of the other process starts at 0.
+int Fault(HWND h) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(h, &pid);
+  HANDLE process = OpenProcess(PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION |
+                                   PROCESS_VM_OPERATION | PROCESS_VM_WRITE | PROCESS_VM_READ,
+                               FALSE, pid);
+  if (!process) return 1;
+  volatile uintptr_t nowhere = 0;
+  HANDLE thread = CreateRemoteThread(
+      process, nullptr, 0, reinterpret_cast<LPTHREAD_START_ROUTINE>(nowhere), nullptr, 0, nullptr);
+  CloseHandle(process);
+  if (!thread) return 1;
+  CloseHandle(thread);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -193,6 +213,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cmd == "close") return PostMessageW(h, WM_CLOSE, 0, 0) ? 0 : 1;
+  if (cmd == "fault") return Fault(h);
   if (cmd == "syscommand" && argc == 4) return SysCommand(h, argv[3]);
   if (cmd == "command" && argc == 4) {
     return PostMessageW(h, WM_COMMAND, MAKEWPARAM(atoi(argv[3]), BN_CLICKED), 0) ? 0 : 1;
