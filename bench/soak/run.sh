@@ -31,6 +31,8 @@ for ((j = 0; j < jobs; j++)); do
     "$root/scripts/harness.sh" python3 "$here/soak.py" --runs "$share" \
     --out "$out/worker-$j" $heap >"$out/worker-$j.jsonl" 2>"$out/worker-$j.err" &
   pids+=($!)
+  # Harnesses started at the same moment can pick the same free X display.
+  sleep 10
 done
 for pid in "${pids[@]}"; do wait "$pid" || true; done
 python3 "$here/summary.py" "$out"

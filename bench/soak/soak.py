@@ -157,7 +157,7 @@ def main():
             for record in records:
                 shutil.move(str(record), run_dir / record.name)
             heap = [line for line in (run_dir / "stderr.log").read_text(errors="replace")
-                    .splitlines() if ":heap:" in line]
+                    .splitlines() if ":err:heap:" in line or ":warn:heap:" in line]
             if outcome != "clean" or records or heap:
                 log = cache / "cef.log"
                 if log.exists():
