@@ -386,14 +386,12 @@ void WriteCrashRecord(const EndReport& report) {
     Text out(file);
     SYSTEMTIME t{};
     GetSystemTime(&t);
+    wchar_t when[32];
+    (void)wsprintfW(when, L"%04u-%02u-%02u %02u:%02u:%02u UTC", t.wYear, t.wMonth, t.wDay, t.wHour,
+                    t.wMinute, t.wSecond);
     out << "orvelbrsvgw crash record\r\nprocess ";
     out.Dec(GetCurrentProcessId()) << ", ";
-    out.Dec(t.wYear) << "-";
-    out.Dec(t.wMonth) << "-";
-    out.Dec(t.wDay) << " ";
-    out.Dec(t.wHour) << ":";
-    out.Dec(t.wMinute) << ":";
-    out.Dec(t.wSecond) << " UTC\r\ncause: ";
+    out.Wide(when) << "\r\ncause: ";
     switch (report.cause) {
       case EndCause::kCrash:
         out << "crash\r\n";
