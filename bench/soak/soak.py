@@ -92,7 +92,7 @@ def one_session(install, sites, heap_check, log_path, notes):
             closed = lambda: not session.windows(prefix, "Game_client")  # noqa: E731
             try:
                 winetest.click_until(game["x"] + game["w"] - 18, game["y"] + 16, closed,
-                                     "the game window closed", attempts=2, timeout=30)
+                                     "the game window closed", attempts=1, timeout=8)
             except TimeoutError:
                 # A click now and then goes nowhere here under load; the
                 # window's own close, as Alt+F4 sends it, leads back the same.
