@@ -9,6 +9,7 @@ Usage: soak.py --runs N --out DIR [--heap-check]
 import argparse
 import json
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -135,6 +136,8 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--heap-check", action="store_true")
     args = parser.parse_args()
+    # Stopped from outside: the sites still go with it.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     out = Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
 
