@@ -10,6 +10,7 @@
 
 #include "client/browser/cef/string.h"
 #include "client/browser/cef_manager.h"
+#include "client/browser/process_end_guard.h"
 #include "client/main_thread.h"
 #include "client/process_role.h"
 #include "client/program_paths.h"
@@ -61,6 +62,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // One client per session, so two engines never share the cache folder.
   // Sub-processes belong to the running client and take no lock (one left
   // behind would otherwise keep the next start out).
+  const std::wstring program_folder = client::ProgramFolder(ModulePath());
+  const std::wstring cache_folder = client::CacheFolder(program_folder);
   std::optional<client::SingleClientLock> single_client;
   if (!client::IsEngineSubprocess(Arguments())) {
     single_client.emplace();
@@ -70,13 +73,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
       (void)client::BringRunningClientToFront(kWaitForRunningClientMs);
       return 0;
     }
+    // A failure must not leave a process without windows holding the lock;
+    // its record lands beside the engine's log.
+    comp::EndProcessOnAnyCrash(cache_folder);
   }
 
   if (FAILED(OleInitialize(nullptr))) return 0;
 
   ScopedSettings settings;
-  const std::wstring program_folder = client::ProgramFolder(ModulePath());
-  if (!manager->Initialize(client::CacheFolder(program_folder), settings.get(), false)) {
+  if (!manager->Initialize(cache_folder, settings.get(), false)) {
     return 0;  // a sub-process has run to its end, or the engine did not start
   }
 

@@ -331,14 +331,21 @@ LRESULT CALLBACK Window::WndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpar
     self = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   }
   if (!self) return DefWindowProcW(hwnd, msg, wparam, lparam);
+  // A handler that destroys its own window (DestroyWindow inside it, or the
+  // default handling of WM_CLOSE) goes on using the object when the nested
+  // messages return: the final message waits for the outermost one.
+  ++self->messages_in_progress_;
+  LRESULT r = self->HandleMessage(msg, wparam, lparam);
   if (msg == WM_NCDESTROY) {
-    LRESULT r = self->HandleMessage(msg, wparam, lparam);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     self->hwnd_ = nullptr;
-    self->OnFinalMessage(hwnd);
-    return r;
+    self->final_message_due_ = true;
   }
-  return self->HandleMessage(msg, wparam, lparam);
+  if (--self->messages_in_progress_ == 0 && self->final_message_due_) {
+    self->final_message_due_ = false;
+    self->OnFinalMessage(hwnd);
+  }
+  return r;
 }
 
 LRESULT Window::CallDefault(UINT msg, WPARAM wparam, LPARAM lparam) {

@@ -126,6 +126,8 @@ class Window : public virtual base::SupportWeakCallback {
 
  private:
   static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+  int messages_in_progress_ = 0;
+  bool final_message_due_ = false;
   bool RegisterWindowClass();
   LRESULT KitHandleMessage(UINT msg, WPARAM wparam, LPARAM lparam, bool& handled);
   void PaintAll();

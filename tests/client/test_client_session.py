@@ -351,6 +351,51 @@ class NoSettingsFile(unittest.TestCase):
             prefix.close()
 
 
+class ForeignFault(unittest.TestCase):
+    """Another program makes a thread of the running client fault: the whole
+    client ends at once, leaves a crash record beside the engine's log, and
+    the next start is not kept out by a process left without windows."""
+
+    def test_a_fault_on_any_thread_ends_the_client_with_a_record(self):
+        prefix = winetest.Prefix.fresh()
+        work = Path(tempfile.mkdtemp(prefix="client-e2e-", dir=os.environ.get("ORVEL_SCRATCH")))
+        install = session.ClientInstall(prefix, uid="7", suid="")
+        sites = session.DemoSites(work, probe_file_url="file:///C:/nothing.exe")
+        cache = install.folder / "cef_temp"
+        client = install.start()
+        again = None
+        try:
+            winetest.wait_for(lambda: session.windows(prefix, "Game_login"), 90,
+                              what="the login window")
+            start = session.windows(prefix, "Game_start")[0]
+            winetest.wininfo("fault", start["hwnd"], prefix=prefix, check=True)
+            # Wine hands the low byte of the exit code to the host: 0xC0000005 is 5.
+            self.assertEqual(client.wait(90), 5, "exit code of the access violation")
+            winetest.wait_for(lambda: not session.client_processes(prefix), 30,
+                              what="no engine sub-process left")
+            records = sorted(cache.glob("crash-*.txt"))
+            self.assertEqual(len(records), 1, f"one crash record in {cache}")
+            text = records[0].read_text(errors="replace")
+            self.assertIn("access: execute at 0x0", text)
+            self.assertIn("end of record", text)
+            self.assertTrue(records[0].with_suffix(".dmp").is_file(), "a minidump beside it")
+
+            again = install.start()
+            start = winetest.wait_for(lambda: session.windows(prefix, "Game_start"), 90,
+                                      what="the start window of the next start")[0]
+            winetest.wait_for(lambda: session.windows(prefix, "Game_login"), 90,
+                              what="the login window of the next start")
+            self.assertEqual(session.close_client(prefix, again, start), 0, "client exit code")
+            self.assertEqual(sorted(cache.glob("crash-*.txt")), records,
+                             "a clean session adds no record")
+        finally:
+            for proc in (client, again):
+                if proc and proc.poll() is None:
+                    proc.kill()
+            sites.stop()
+            prefix.close()
+
+
 class MissingDescriptions(unittest.TestCase):
     """A window whose description file is missing: the kit reports it in a
     message box; the client then neither hangs without windows nor leaves the

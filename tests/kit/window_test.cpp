@@ -554,6 +554,51 @@ TEST_F(KitWindows, CreateLeavesTheObjectToTheCallerUnlessItReturnsAHandle) {
   }
 }
 
+// A window whose handler destroys its own window: the object lives until the
+// handler has returned (the default handling of WM_CLOSE does the same).
+class DestroyedInItsHandler : public PlainWindow {
+ public:
+  static constexpr UINT kDestroyNow = WM_APP + 7;
+  DestroyedInItsHandler(bool* deleted, bool* deleted_in_handler)
+      : PlainWindow(L"Kit_self_destroy", L"cef", L"cef.xml"),
+        deleted_(deleted),
+        deleted_in_handler_(deleted_in_handler) {}
+  ~DestroyedInItsHandler() override {
+    *deleted_ = true;
+    *deleted_in_handler_ = in_handler_;
+  }
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) override {
+    if (msg == kDestroyNow || msg == WM_CLOSE) {
+      in_handler_ = true;
+      LRESULT r = msg == kDestroyNow ? (DestroyWindow(GetHWND()), 0)
+                                     : PlainWindow::HandleMessage(msg, wparam, lparam);
+      in_handler_ = false;
+      return r;
+    }
+    return PlainWindow::HandleMessage(msg, wparam, lparam);
+  }
+
+ private:
+  bool* deleted_;
+  bool* deleted_in_handler_;
+  bool in_handler_ = false;
+};
+
+TEST_F(KitWindows, AWindowDestroyedInsideItsHandlerIsDeletedAfterIt) {
+  for (UINT msg : {DestroyedInItsHandler::kDestroyNow, static_cast<UINT>(WM_CLOSE)}) {
+    bool deleted = false, deleted_in_handler = false;
+    auto* w = new DestroyedInItsHandler(&deleted, &deleted_in_handler);
+    HWND h = w->Create(nullptr, L"self", WS_POPUP, 0, false);
+    ASSERT_NE(h, nullptr);
+    SendMessageW(h, msg, 0, 0);
+    EXPECT_TRUE(deleted) << msg;
+    EXPECT_FALSE(deleted_in_handler) << "deleted while its handler still ran, message " << msg;
+    EXPECT_FALSE(IsWindow(h));
+  }
+}
+
 // Paints one button into a bitmap and reads the colour of its background at
 // a point away from the glyph.
 uint32_t PaintedColour(ui::Button& button) {

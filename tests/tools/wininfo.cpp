@@ -15,6 +15,8 @@
 //   wininfo sendcreate HWND PARAM                     send WM_NCCREATE with lpCreateParams PARAM
 //   wininfo endchildren EXE CODE                      end with CODE every process named EXE
 //                                                     started by another one named EXE
+//   wininfo fault HWND                                a thread in the window's process
+//                                                     that faults executing at 0
 //
 // Exit code 0 on success, 1 when nothing matched or the window is gone, 2 on
 // a usage error.
@@ -22,6 +24,7 @@
 // After windows.h.
 #include <tlhelp32.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -139,7 +142,7 @@ BOOL CALLBACK CollectChild(HWND h, LPARAM p) {
 int Usage() {
   fputs(
       "usage: wininfo find|children|info|hittest|close|move|syscommand|command|post|sendcreate|"
-      "endchildren ...\n",
+      "endchildren|fault ...\n",
       stderr);
   return 2;
 }
@@ -180,6 +183,23 @@ int EndChildren(const std::wstring& exe, UINT code) {
     if (h) CloseHandle(h);
   }
   return ended ? 0 : 1;
+}
+
+// As a hostile program could: a thread of the other process starts at 0.
+int Fault(HWND h) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(h, &pid);
+  HANDLE process = OpenProcess(PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION |
+                                   PROCESS_VM_OPERATION | PROCESS_VM_WRITE | PROCESS_VM_READ,
+                               FALSE, pid);
+  if (!process) return 1;
+  volatile uintptr_t nowhere = 0;
+  HANDLE thread = CreateRemoteThread(
+      process, nullptr, 0, reinterpret_cast<LPTHREAD_START_ROUTINE>(nowhere), nullptr, 0, nullptr);
+  CloseHandle(process);
+  if (!thread) return 1;
+  CloseHandle(thread);
+  return 0;
 }
 
 }  // namespace
@@ -252,6 +272,7 @@ int main(int argc, char** argv) {
                ? 0
                : 1;
   }
+  if (cmd == "fault") return Fault(h);
   if (cmd == "syscommand" && argc == 4) return SysCommand(h, argv[3]);
   if (cmd == "command" && argc == 4) {
     return PostMessageW(h, WM_COMMAND, MAKEWPARAM(atoi(argv[3]), BN_CLICKED), 0) ? 0 : 1;

@@ -16,6 +16,10 @@
 
 namespace cef {
 
+// Every slot of a released table of ours points here, so that a late call
+// through it fails in one known place instead of wherever freed memory leads.
+[[noreturn]] inline void CEF_CALLBACK CalledAfterRelease() { __builtin_trap(); }
+
 // One count for an object of ours that implements one or more of the
 // engine's function tables (see Interface). Starts at 0: the first Ref takes
 // it to 1. Deleted on whichever thread drops the last reference.
@@ -55,6 +59,13 @@ class Interface {
     table_.base.add_ref = &AddRefThunk;
     table_.base.release = &ReleaseThunk;
     table_.base.has_one_ref = &HasOneRefThunk;
+  }
+  // Volatile: stores into an object that is about to die are otherwise dropped.
+  ~Interface() {
+    auto* slots = reinterpret_cast<void* volatile*>(&table_);
+    for (size_t i = 1; i < sizeof(Struct) / sizeof(void*); ++i) {
+      slots[i] = reinterpret_cast<void*>(&CalledAfterRelease);
+    }
   }
   Interface(const Interface&) = delete;
   Interface& operator=(const Interface&) = delete;
