@@ -8,6 +8,7 @@ import shutil
 import subprocess
 import sys
 import time
+import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
@@ -170,6 +171,33 @@ def windows(prefix, class_name, visible=True):
         w.update(x=left, y=top, w=right - left, h=bottom - top)
         out.append(w)
     return out
+
+
+class ClientTestCase(unittest.TestCase):
+    """A client installation with its sites, made by the subclass's
+    setUpClass as `prefix`, `install` and `sites`, and what every session
+    test asks of it."""
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.sites.stop()
+        cls.prefix.close()
+
+    def windows(self, cls_name, visible=True):
+        return windows(self.prefix, cls_name, visible)
+
+    def window(self, cls_name, what=None, timeout=60):
+        return winetest.wait_for(lambda: (self.windows(cls_name) or [None])[0], timeout,
+                                 what=what or f"a visible {cls_name} window")
+
+    def with_client(self, steps):
+        """Starts the client, runs `steps(client)`, and never leaves it running."""
+        client = self.install.start()
+        try:
+            steps(client)
+        finally:
+            if client.poll() is None:
+                client.kill()
 
 
 START_CLOSE = (1127 + 14, 200 + 15)  # "btn_close" of basic.xml, its centre

@@ -23,7 +23,7 @@ TITLE_BAR = 32
 TITLE_COLOUR = "1e2330"
 
 
-class HostileSession(unittest.TestCase):
+class HostileSession(session.ClientTestCase):
     @classmethod
     def setUpClass(cls):
         cls.prefix = winetest.Prefix.fresh()
@@ -32,17 +32,6 @@ class HostileSession(unittest.TestCase):
         cls.install = session.ClientInstall(cls.prefix, uid="12345", suid=demo_sites.STALL_SUID)
         cls.sites = session.DemoSites(cls.work, probe_file_url="file:///C:/nothing.exe")
         cls.expected = f"{ACCESS}&uid=12345&suid={demo_sites.STALL_SUID}"
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.sites.stop()
-        cls.prefix.close()
-
-    def windows(self, cls_name, visible=True):
-        return session.windows(self.prefix, cls_name, visible)
-
-    def window(self, cls_name, what, timeout=60):
-        return winetest.wait_for(lambda: (self.windows(cls_name) or [None])[0], timeout, what=what)
 
     def click_page(self, win, site, name, top=0, left=0):
         x, y = demo_sites.center(site, name)
@@ -63,12 +52,7 @@ class HostileSession(unittest.TestCase):
                                  what=what)
 
     def test_session(self):
-        client = self.install.start()
-        try:
-            self.run_session(client)
-        finally:
-            if client.poll() is None:
-                client.kill()
+        self.with_client(self.run_session)
 
     def run_session(self, client):
         # A sub-resource that never arrives: the window shows anyway, with the

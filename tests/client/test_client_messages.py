@@ -27,7 +27,7 @@ SUID = "a+b c%41=?\u00e9"
 GAME_CLOSE = 18  # the close button, from the game window's right edge
 
 
-class ForeignInput(unittest.TestCase):
+class ForeignInput(session.ClientTestCase):
     @classmethod
     def setUpClass(cls):
         cls.prefix = winetest.Prefix.fresh()
@@ -35,18 +35,6 @@ class ForeignInput(unittest.TestCase):
         cls.install = session.ClientInstall(cls.prefix, uid=UID, suid=SUID)
         probe = "file:///" + cls.prefix.winpath(cls.install.probe).replace("\\", "/")
         cls.sites = session.DemoSites(cls.work, probe_file_url=probe)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.sites.stop()
-        cls.prefix.close()
-
-    def windows(self, cls_name, visible=True):
-        return session.windows(self.prefix, cls_name, visible)
-
-    def window(self, cls_name, what=None, timeout=60):
-        return winetest.wait_for(lambda: (self.windows(cls_name) or [None])[0], timeout,
-                                 what=what or f"a visible {cls_name} window")
 
     def post(self, hwnd, msg, wparam, lparam):
         winetest.wininfo("post", hwnd, msg, wparam, lparam, prefix=self.prefix)
@@ -56,12 +44,7 @@ class ForeignInput(unittest.TestCase):
                 for p in self.sites.paths("portal") if p.startswith(demo_sites.ACCESS_PATH)]
 
     def test_foreign_messages_and_ids(self):
-        client = self.install.start()
-        try:
-            self.run_foreign_messages(client)
-        finally:
-            if client.poll() is None:
-                client.kill()
+        self.with_client(self.run_foreign_messages)
 
     def run_foreign_messages(self, client):
         # Ids that hold "m=game", "&" or "#" reach the portal as written and

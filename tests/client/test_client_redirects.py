@@ -231,28 +231,15 @@ class Sites:
         return Handler
 
 
-class LoginRedirects(unittest.TestCase):
+class LoginRedirects(session.ClientTestCase):
     @classmethod
     def setUpClass(cls):
         cls.prefix = winetest.Prefix.fresh()
         cls.install = session.ClientInstall(cls.prefix, uid="1", suid="r")
         cls.sites = Sites()
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.sites.stop()
-        cls.prefix.close()
-
-    def windows(self, cls_name):
-        return session.windows(self.prefix, cls_name)
-
     def test_redirects_follow_the_policy(self):
-        client = self.install.start()
-        try:
-            self.run_rounds(client)
-        finally:
-            if client.poll() is None:
-                client.kill()
+        self.with_client(self.run_rounds)
 
     def run_rounds(self, client):
         sites = self.sites

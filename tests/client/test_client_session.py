@@ -35,7 +35,7 @@ def shots_dir():
     return d
 
 
-class ClientSession(unittest.TestCase):
+class ClientSession(session.ClientTestCase):
     @classmethod
     def setUpClass(cls):
         cls.prefix = winetest.Prefix.fresh()
@@ -44,19 +44,7 @@ class ClientSession(unittest.TestCase):
         probe = "file:///" + cls.prefix.winpath(cls.install.probe).replace("\\", "/")
         cls.sites = session.DemoSites(cls.work, probe_file_url=probe)
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.sites.stop()
-        cls.prefix.close()
-
     # ---- helpers ---------------------------------------------------------
-
-    def windows(self, cls_name, visible=True):
-        return session.windows(self.prefix, cls_name, visible)
-
-    def window(self, cls_name, what=None, timeout=60):
-        return winetest.wait_for(lambda: (self.windows(cls_name) or [None])[0], timeout,
-                                 what=what or f"a visible {cls_name} window")
 
     def gone(self, cls_name, timeout=20):
         winetest.wait_for(lambda: not self.windows(cls_name), timeout,
@@ -103,12 +91,7 @@ class ClientSession(unittest.TestCase):
     # ---- the session -----------------------------------------------------
 
     def test_player_session(self):
-        client = self.install.start()
-        try:
-            self.run_session(client)
-        finally:
-            if client.poll() is None:
-                client.kill()
+        self.with_client(self.run_session)
 
     def run_session(self, client):
         # Start: the access address exactly as built from config.ini.

@@ -170,31 +170,16 @@ class Scenario:
         # Started by the path the uninstall entry names.
         return self.run_detached([self.install_win + "unists.exe", *args], 120)
 
-    def answer_uninstaller(self, key):
-        """Starts the uninstaller without /S, answers its question with a key
-        press and returns its exit code."""
-        exe = self.install_win + "unists.exe"
-        proc = self.p.start_wine([exe], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL)
-        try:
-            wid = winetest.wait_for(lambda: winetest.find_windows(name="^Brisvane$"),
-                                    what="the uninstaller's question")[0]
-            winetest.xdotool("windowfocus", "--sync", wid)
-            winetest.xdotool("key", key)
-            return proc.wait(60)
-        finally:
-            if proc.poll() is None:
-                proc.kill()
-
-    def answer_uninstaller_and_its_message(self):
-        """Answers "Yes" to the uninstaller's question, then the message it
-        shows when it could not remove everything; returns its exit code."""
+    def answer_uninstaller(self, *keys):
+        """Starts the uninstaller without /S, answers each window it shows in
+        turn (its question, then any message) with one key press of `keys`,
+        and returns its exit code."""
         exe = self.install_win + "unists.exe"
         proc = self.p.start_wine([exe], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL)
         try:
             seen = []
-            for key in ("y", "Return"):
+            for key in keys:
                 wid = winetest.wait_for(
                     lambda: [w for w in winetest.find_windows(name="^Brisvane$") if w not in seen],
                     what="the uninstaller's window")[0]
@@ -630,7 +615,7 @@ class InstallFlow(unittest.TestCase):
         self.assertEqual(reg_values(s.p, UNINSTALL_KEY)["UninstallString"],
                          ("REG_SZ", f'"{s.install_win}unists.exe"'))
         # Asked without /S it says so.
-        self.assertEqual(s.answer_uninstaller_and_its_message(), 4)
+        self.assertEqual(s.answer_uninstaller("y", "Return"), 4)
 
         # The file is free and the links gone: the retry removes the rest.
         release()
