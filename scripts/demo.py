@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The main job: installs the game with the real installer under Wine against
 the loopback demo sites and log service, and leaves the client showing its
-login page. Run through scripts/demo.sh, which sets up and builds first.
+login page. Run through scripts/demo.sh, which sets up and builds first and
+runs this in a private network namespace with a fresh, empty demo folder.
 
 Everything lives in $ORVEL_BUILD/demo: the prefix, the sites' request log,
 the reports the log service received and the screenshots.
@@ -37,10 +38,13 @@ def say(text):
 
 
 def display_ready():
-    if os.environ.get("DISPLAY") and subprocess.run(
-            ["xdpyinfo"], capture_output=True).returncode == 0:
-        say(f"using the current display {os.environ['DISPLAY']}")
+    current = os.environ.get("DISPLAY")
+    if current and subprocess.run(["xdpyinfo"], capture_output=True).returncode == 0:
+        say(f"using the current display {current}")
         return None
+    if current:
+        # A display reached over TCP (e.g. ssh -X) is outside the namespace.
+        say(f"the display {current} cannot be reached from the demo's network namespace")
     out = subprocess.run(["bash", "-c", f'source "{ROOT}/scripts/xvfb.sh"; '
                           f'start_xvfb "{DEMO}/xvfb.log" >&2; echo "$DISPLAY $XVFB_PID"'],
                          capture_output=True, text=True, check=True).stdout.split()
@@ -116,8 +120,6 @@ def wait_window(prefix, cls, timeout=120):
 def main():
     if not SETUP.exists():
         sys.exit(f"error: {SETUP} missing: run scripts/build.sh first")
-    subprocess.run([str(ROOT / "scripts" / "demo.sh"), "stop"], check=False)
-    shutil.rmtree(DEMO, ignore_errors=True)
     SHOTS.mkdir(parents=True)
     prefix = make_prefix(own_display=display_ready() is not None)
     recorded = register_recorder(prefix)

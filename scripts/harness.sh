@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Runs a command inside a fresh Wine scratch area: a new prefix, a persistent
-# wineserver and an Xvfb on a free display, all stopped at the end.
+# Runs a command inside a fresh Wine scratch area: a private network namespace
+# (unless it already runs in one), a new prefix, a persistent wineserver and an
+# Xvfb on a free display, all stopped at the end.
 # Usage: scripts/harness.sh <command> [args...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/netns.sh"
+netns_reexec "$0" "$@"
 # The whole run without address-space randomisation: a 32-bit Wine process was
 # seen to die by SIGSEGV in its loader before the program ran, and Wine's
 # preloader wants its fixed address ranges free.

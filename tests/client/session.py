@@ -32,9 +32,11 @@ class DemoSites:
         self.proc = subprocess.Popen(
             [sys.executable, str(Path(demo_sites.__file__)), "--log", str(self.log),
              "--ready-file", str(ready), "--idle-timeout", str(idle_timeout),
-             "--probe-file-url", probe_file_url, "--wait-port", "120"])
+             "--probe-file-url", probe_file_url, "--wait-port", "10"])
         atexit.register(self.stop)  # also when a test dies half-way
-        winetest.wait_for(lambda: ready.exists() or self.proc.poll() is not None, 130,
+        # The run's own network namespace: the port is free but for a
+        # previous scenario's sites still closing.
+        winetest.wait_for(lambda: ready.exists() or self.proc.poll() is not None, 20,
                           what="demo sites listening")
         if self.proc.poll() is not None:
             raise RuntimeError("demo sites did not start: port 80 on 127.0.0.2-4 taken, or no "
