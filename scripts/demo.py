@@ -7,6 +7,7 @@ runs this in a private network namespace with a fresh, empty demo folder.
 Everything lives in $ORVEL_BUILD/demo: the prefix, the sites' request log,
 the reports the log service received and the screenshots.
 """
+import atexit
 import json
 import os
 import shutil
@@ -126,6 +127,9 @@ def main():
 
     sites = DemoSites(DEMO, "file:///C:/windows/system32/calc.exe", idle_timeout=LIFETIME)
     (DEMO / "sites.pid").write_text(str(sites.proc.pid))
+    # The sites outlive this script, for the client it leaves running;
+    # `demo.sh stop` ends them.
+    atexit.unregister(sites.stop)
     (DEMO / "log").mkdir()
     log = LogService(DEMO / "log", host=LOG_HOST, port=80, idle_timeout=LIFETIME,
                      max_lifetime=LIFETIME * 4)
