@@ -19,7 +19,7 @@ endif()
 # The program orvelbrsvgw (win64 and win32 trees) and, in the win64 tree, its
 # staged folder <build>/stage: the program, the engine's runtime files in
 # cef/ and the window resources in resources/.
-if(WIN32 AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/browser/cef_native_control.h)
+if(WIN32)
   enable_language(RC)
   add_executable(orvelbrsvgw WIN32
     basic_form.cpp
@@ -37,8 +37,12 @@ if(WIN32 AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/browser/cef_native_control.h)
   set_source_files_properties(orvelbrsvgw.rc PROPERTIES
     OBJECT_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/orvelbrsvgw.manifest)
 
-  if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(ORVEL_CEF_RUNTIME ${ORVEL_CACHE}/cef-3.2454.1344)
+    if(NOT EXISTS ${ORVEL_CEF_RUNTIME}/.done)
+      message(FATAL_ERROR "The CEF runtime is missing in ${ORVEL_CEF_RUNTIME}: "
+        "fetch it with scripts/setup-cef.sh (scripts/setup.sh does it with the rest)")
+    endif()
     set(ORVEL_STAGE ${PROJECT_BINARY_DIR}/stage)
     # What the engine loads: library, resource packs, ICU and V8 data, the
     # ANGLE libraries for WebGL, and the two locales the client can meet

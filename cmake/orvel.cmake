@@ -33,28 +33,37 @@ function(orvel_portable_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# orvel_unit_test(name SOURCES ... LIBS ...): native gtest program, label "unit".
+# Test programs include the project's headers from its root and may take
+# compile definitions (DEFINES).
+function(orvel_test_program name)
+  cmake_parse_arguments(T "" "" "SOURCES;DEFINES" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  orvel_warnings(${name})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE ${T_DEFINES})
+endfunction()
+
+# orvel_unit_test(name SOURCES ... LIBS ... [DEFINES ...]): native gtest
+# program, label "unit".
 function(orvel_unit_test name)
   if(WIN32 OR ORVEL_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  orvel_warnings(${name})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;DEFINES" ${ARGN})
+  orvel_test_program(${name} SOURCES ${T_SOURCES} DEFINES ${T_DEFINES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS unit)
 endfunction()
 
-# orvel_wine_test(name SOURCES ... LIBS ... [TIMEOUT s]): a Windows gtest program
-# run under Wine (the emulator of the toolchain file), label "wine".
+# orvel_wine_test(name SOURCES ... LIBS ... [DEFINES ...] [TIMEOUT s]): a Windows
+# gtest program run under Wine (the emulator of the toolchain file), label "wine".
 function(orvel_wine_test name)
   if(NOT WIN32)
     return()
   endif()
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  orvel_warnings(${name})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;DEFINES" ${ARGN})
+  orvel_test_program(${name} SOURCES ${T_SOURCES} DEFINES ${T_DEFINES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} orvel::gmock orvel::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   if(NOT T_TIMEOUT)

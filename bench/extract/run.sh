@@ -6,6 +6,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 source "$root/scripts/env.sh"
 need unzip unzip
-tool=$ORVEL_BUILD/win32/installer/archive/orvel_extract.exe
+tool=$ORVEL_BUILD/win32/tests/archive/orvel_extract.exe
 [ -f "$tool" ] || { echo "error: $tool missing: run scripts/build.sh win32" >&2; exit 2; }
 exec "$root/scripts/harness.sh" python3 "$here/bench.py" "$tool"
