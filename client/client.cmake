@@ -11,9 +11,9 @@ target_sources(orvel_client_rules PRIVATE process_role.cpp)
 
 if(WIN32)
   # Win32 glue that needs neither the kit nor the engine.
-  add_library(orvel_client_win STATIC settings_file.cpp single_client.cpp text_conversion.cpp)
-  orvel_warnings(orvel_client_win)
-  target_link_libraries(orvel_client_win PUBLIC orvel_client_rules shlwapi)
+  add_library(orvel_client_win32 STATIC settings_file.cpp single_client.cpp text_conversion.cpp)
+  orvel_warnings(orvel_client_win32)
+  target_link_libraries(orvel_client_win32 PUBLIC orvel_client_rules shlwapi)
 endif()
 
 # The program orvelbrsvgw (win64 and win32 trees) and, in the win64 tree, its
@@ -32,7 +32,7 @@ if(WIN32)
     orvelbrsvgw.rc)
   orvel_warnings(orvelbrsvgw)
   target_link_options(orvelbrsvgw PRIVATE -municode)
-  target_link_libraries(orvelbrsvgw PRIVATE orvel_client_win orvel_browser orvel_kit orvel_settings
+  target_link_libraries(orvelbrsvgw PRIVATE orvel_client_win32 orvel_browser_win32 orvel_kit_win32 orvel_settings
     ole32 shell32 shlwapi)
   set_source_files_properties(orvelbrsvgw.rc PROPERTIES
     OBJECT_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/orvelbrsvgw.manifest)

@@ -1,6 +1,6 @@
-# orvel_kit_core: the portable rules (descriptions, value syntaxes, classes,
+# orvel_kit_rules: the portable rules (descriptions, value syntaxes, classes,
 # layout, hit testing, language file, tasks); built and unit-tested natively.
-orvel_portable_library(orvel_kit_core
+orvel_portable_library(orvel_kit_rules
   base/task_queue.cpp
   base/thread_manager.cpp
   core/align.cpp
@@ -11,15 +11,15 @@ orvel_portable_library(orvel_kit_core
   core/layout.cpp
   core/utf8.cpp
   core/values.cpp)
-target_link_libraries(orvel_kit_core PUBLIC orvel::pugixml)
+target_link_libraries(orvel_kit_rules PUBLIC orvel::pugixml)
 if(NOT WIN32)
   find_package(Threads REQUIRED)
-  target_link_libraries(orvel_kit_core PUBLIC Threads::Threads)
+  target_link_libraries(orvel_kit_rules PUBLIC Threads::Threads)
 endif()
 
-# orvel_kit: windows, controls and painting on Win32 + GDI+.
+# orvel_kit_win32: windows, controls and painting on Win32 + GDI+.
 if(WIN32)
-  add_library(orvel_kit STATIC
+  add_library(orvel_kit_win32 STATIC
     base/framework_thread.cpp
     base/message_loop.cpp
     comp/shadow_window.cpp
@@ -35,9 +35,9 @@ if(WIN32)
     ui/rich_edit.cpp
     ui/window.cpp
     ui/window_impl_base.cpp)
-  orvel_warnings(orvel_kit)
-  target_include_directories(orvel_kit PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(orvel_kit PUBLIC orvel_kit_core gdiplus comctl32 gdi32 user32 ole32)
+  orvel_warnings(orvel_kit_win32)
+  target_include_directories(orvel_kit_win32 PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(orvel_kit_win32 PUBLIC orvel_kit_rules gdiplus comctl32 gdi32 user32 ole32)
 endif()
 
 # orvel_stage_resources(<dest> [TARGET name]): a target (default

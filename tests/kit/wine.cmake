@@ -8,11 +8,11 @@ orvel_stage_resources(${CMAKE_CURRENT_BINARY_DIR}/resources TARGET kit_test_reso
 # The client is 64-bit: the tests run in that tree; the 32-bit tree only
 # compiles them.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  orvel_wine_test(kit_window_test SOURCES window_test.cpp LIBS orvel_kit TIMEOUT 240)
+  orvel_wine_test(kit_window_test SOURCES window_test.cpp LIBS orvel_kit_win32 TIMEOUT 240)
 else()
   add_executable(kit_window_test window_test.cpp)
   orvel_warnings(kit_window_test)
-  target_link_libraries(kit_window_test PRIVATE orvel_kit orvel::gmock orvel::gtest_main)
+  target_link_libraries(kit_window_test PRIVATE orvel_kit_win32 orvel::gmock orvel::gtest_main)
 endif()
 add_dependencies(kit_window_test kit_test_resources)
 
@@ -22,7 +22,7 @@ set_target_properties(wininfo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINA
 
 add_executable(kit_host WIN32 kit_host.cpp)
 orvel_warnings(kit_host)
-target_link_libraries(kit_host PRIVATE orvel_kit)
+target_link_libraries(kit_host PRIVATE orvel_kit_win32)
 target_link_options(kit_host PRIVATE -municode)
 add_dependencies(kit_host kit_test_resources)
 
