@@ -101,6 +101,9 @@ class Scenario:
     """One fresh prefix with the installer copied into a downloads folder."""
 
     def __init__(self, test, version, setup=STAND_IN_SETUP):
+        # A program not built fails the scenario; it is never skipped.
+        test.assertTrue(setup.exists(), f"{setup} is not built: build win64, then win32 "
+                        "(scripts/build.sh)")
         self.test = test
         self.p = winetest.Prefix.fresh(version)
         test.addCleanup(self.p.close)
@@ -372,7 +375,6 @@ STAND_IN_FILES = ["cef/locales/en-US.pak", "cef/stand_in_engine.txt", "config.in
                   "unists.exe"]
 
 
-@unittest.skipUnless(STAND_IN_SETUP.exists(), f"{STAND_IN_SETUP} not built")
 class InstallFlow(unittest.TestCase):
 
     def test_first_install_reinstall_uninstall(self):
@@ -877,7 +879,6 @@ class InstallFlow(unittest.TestCase):
                          s.expected_items("zc2", pinned=False))
 
 
-@unittest.skipUnless(STAND_IN_SETUP.exists(), f"{STAND_IN_SETUP} not built")
 class ShortDisk(unittest.TestCase):
 
     def test_short_disk_changes_nothing(self):
@@ -960,8 +961,6 @@ ENGINE_FILES = sorted("cef/" + f for f in [
 class RealPackage(unittest.TestCase):
 
     def test_installs_the_client_with_its_engine(self):
-        self.assertTrue(REAL_SETUP.exists(),
-                        f"{REAL_SETUP} is not built: build win64 (the client) before win32")
         s = Scenario(self, "win10", setup=REAL_SETUP)
         with Running(s.downloads, host=LOG_HOST, port=80) as service:
             self.assertEqual(s.run_installer("zc777_brsv2.exe", timeout=600), 0)

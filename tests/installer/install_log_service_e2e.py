@@ -9,7 +9,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from install_e2e import (LOG_HOST, STAND_IN_FILES, STAND_IN_SETUP, Running, Scenario,  # noqa: E402
+from install_e2e import (LOG_HOST, STAND_IN_FILES, Running, Scenario,  # noqa: E402
                          files_under, settings_text, unist_items, winetest)
 
 # Each report ends at its 30 s deadline when trickled and after 64 KiB when
@@ -17,7 +17,6 @@ from install_e2e import (LOG_HOST, STAND_IN_FILES, STAND_IN_SETUP, Running, Scen
 TWO_DEADLINES_AND_THE_INSTALL = 60 + 120
 
 
-@unittest.skipUnless(STAND_IN_SETUP.exists(), f"{STAND_IN_SETUP} not built")
 class HostileLogService(unittest.TestCase):
 
     def test_first_install_against_a_trickling_and_flooding_service(self):
