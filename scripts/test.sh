@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The full test run: set-up, build, then every tier. With an argument, one
 # tier only: unit (native unit tests, fuzz runs, format), wine (Windows test
-# programs under Wine), e2e (the real programs under Wine + Xvfb).
+# programs under Wine), e2e (the real programs under Wine + Xvfb). The Wine
+# tiers run in a network namespace of their own (scripts/harness.sh), so two
+# runs, or a run and the demo, can go on at once.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/env.sh"
