@@ -9,6 +9,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/env.sh"
 tiers=("$@")
 [ ${#tiers[@]} -gt 0 ] || tiers=(unit wine e2e)
+source "$here/netns.sh"
+for tier in "${tiers[@]}"; do  # before the build: at once when no namespace can be made
+  case $tier in wine|e2e) netns_private || netns_unshare_options >/dev/null ;; esac
+done
 "$here/setup.sh"
 "$here/build.sh"
 jobs=${ORVEL_JOBS:-$(nproc)}
