@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Soak of the real client: bench/soak/run.sh [runs] [--jobs J] [--heap-check]
-# (after scripts/build.sh win64; needs root for the private networks).
+# (after scripts/build.sh win64; the private networks need root or user namespaces).
 # Runs whole sessions (start, login page, game window, back, close) in J
 # harnesses side by side, each in a network namespace of its own, and prints
 # the clean ends, other exit codes, hangs, failed steps and crash records per
@@ -27,12 +27,10 @@ pids=()
 for ((j = 0; j < jobs; j++)); do
   share=$(( runs / jobs + (j < runs % jobs ? 1 : 0) ))
   [ "$share" -gt 0 ] || continue
-  "${pin[@]}" unshare -n bash -c 'ip link set lo up; exec "$0" "$@"' \
-    "$root/scripts/harness.sh" python3 "$here/soak.py" --runs "$share" \
+  # Each harness has a network namespace and an X display of its own.
+  "${pin[@]}" "$root/scripts/harness.sh" python3 "$here/soak.py" --runs "$share" \
     --out "$out/worker-$j" $heap >"$out/worker-$j.jsonl" 2>"$out/worker-$j.err" &
   pids+=($!)
-  # Harnesses started at the same moment can pick the same free X display.
-  sleep 10
 done
 for pid in "${pids[@]}"; do wait "$pid" || true; done
 python3 "$here/summary.py" "$out"
