@@ -80,7 +80,7 @@ netns_enter() {
   local pid=$1
   shift
   if [ "$(readlink "/proc/$pid/ns/user")" != "$(readlink /proc/self/ns/user)" ]; then
-    exec nsenter -t "$pid" -U -n -- env ORVEL_NETNS="$(readlink "/proc/$pid/ns/net")" "$@"
+    exec nsenter -t "$pid" -U -n --preserve-credentials -- env ORVEL_NETNS="$(readlink "/proc/$pid/ns/net")" "$@"
   fi
   exec nsenter -t "$pid" -n -- env ORVEL_NETNS="$(readlink "/proc/$pid/ns/net")" "$@"
 }
