@@ -9,9 +9,8 @@ orvel_portable_library(orvel_kit_core
   core/image_string.cpp
   core/lang_file.cpp
   core/layout.cpp
-  core/utf8.cpp
   core/values.cpp)
-target_link_libraries(orvel_kit_core PUBLIC orvel::pugixml)
+target_link_libraries(orvel_kit_core PUBLIC orvel_platform_portable orvel::pugixml)
 if(NOT WIN32)
   find_package(Threads REQUIRED)
   target_link_libraries(orvel_kit_core PUBLIC Threads::Threads)

@@ -13,7 +13,8 @@ namespace archive {
 // The name field holds this many units including its terminator.
 inline constexpr size_t kNameUnits = 260;
 
-// UTF-8 to UTF-16, stopping at a zero byte, malformed sequences as U+FFFD,
+// UTF-8 to UTF-16 whatever the entry's flags say, stopping at a zero byte,
+// ill-formed sequences as the one codec replaces them (platform/text/utf.h),
 // at most kNameUnits - 1 units (never half a surrogate pair).
 std::wstring DecodeEntryName(std::string_view bytes);
 

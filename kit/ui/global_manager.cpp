@@ -7,7 +7,6 @@
 #include <commctrl.h>
 // clang-format on
 
-#include "kit/core/utf8.h"
 #include "kit/ui/resources.h"
 
 namespace ui {

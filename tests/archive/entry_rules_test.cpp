@@ -79,6 +79,9 @@ TEST(EntryName, RefusesUncleanedAbsoluteForms) {
   }
 }
 
+// Names are read as UTF-8 whatever the entry's language flag says, up to the
+// first zero byte; ill-formed bytes are replaced as everywhere else (one
+// U+FFFD per maximal invalid subsequence, tests/platform/utf_test.cpp).
 TEST(EntryName, DecodesUtf8IntoUtf16Units) {
   struct Case {
     std::string stored;
@@ -92,7 +95,8 @@ TEST(EntryName, DecodesUtf8IntoUtf16Units) {
        "b",
        std::wstring{L'a', 0xFFFD, L'b'}},
       {"\xC0\x80", std::wstring{0xFFFD, 0xFFFD}},
-      {"\xED\xA0\x80", std::wstring{0xFFFD}},
+      {"\xED\xA0\x80", std::wstring{0xFFFD, 0xFFFD, 0xFFFD}},
+      {"\xC3(", std::wstring{0xFFFD, L'('}},
       {"end\xE6\x97", std::wstring{L'e', L'n', L'd', 0xFFFD}},
       {std::string("cut\0here", 8), L"cut"},
   };
