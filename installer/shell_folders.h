@@ -1,4 +1,4 @@
-// Paths of the shell's special folders and of this program.
+// Paths of the shell's special folders.
 #pragma once
 
 #include <string>
@@ -8,10 +8,5 @@ namespace installer {
 // The folder for a CSIDL value, without a trailing backslash; empty when the
 // shell cannot resolve it.
 std::wstring GetShellFolder(int csidl);
-
-// Full path of the running executable, however long.
-std::wstring GetOwnModulePath();
-
-bool PathExists(const std::wstring& path);
 
 }  // namespace installer

@@ -36,7 +36,7 @@ if(WIN32)
     ui/window_impl_base.cpp)
   orvel_warnings(orvel_kit)
   target_include_directories(orvel_kit PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(orvel_kit PUBLIC orvel_kit_core gdiplus comctl32 gdi32 user32 ole32)
+  target_link_libraries(orvel_kit PUBLIC orvel_kit_core orvel_platform_win32 gdiplus comctl32 gdi32 user32 ole32)
 endif()
 
 # orvel_stage_resources(<dest> [TARGET name]): a target (default

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace archive {
 
@@ -12,10 +11,5 @@ struct EntryPath {
 };
 
 EntryPath SplitEntryPath(const std::wstring& name);
-
-// The folders to make, top-down, so that base + folder_part exists: each
-// parent (the text before the last separator) before its child, the folder
-// part itself last. Empty for an empty folder part.
-std::vector<std::wstring> FolderLevels(const std::wstring& folder_part);
 
 }  // namespace archive

@@ -223,13 +223,5 @@ TEST(EntryPath, SplitsAtTheLastSeparator) {
   }
 }
 
-TEST(EntryPath, ListsFolderLevelsTopDown) {
-  using Levels = std::vector<std::wstring>;
-  EXPECT_EQ(FolderLevels(L""), Levels{});
-  EXPECT_EQ(FolderLevels(L"sub/dir/"), (Levels{L"sub", L"sub/dir", L"sub/dir/"}));
-  EXPECT_EQ(FolderLevels(L"a\\b"), (Levels{L"a", L"a\\b"}));
-  EXPECT_EQ(FolderLevels(L"a//b/"), (Levels{L"a", L"a/", L"a//b", L"a//b/"}));
-}
-
 }  // namespace
 }  // namespace archive
