@@ -4,10 +4,9 @@ orvel_portable_library(orvel_client_rules
   game_title.cpp
   navigation_policy.cpp
   posted_strings.cpp
-  program_paths.cpp
+  start_rules.cpp
   system_browser_address.cpp)
 target_link_libraries(orvel_client_rules PUBLIC orvel_settings orvel_platform_portable)
-target_sources(orvel_client_rules PRIVATE process_role.cpp)
 
 if(WIN32)
   # Win32 glue that needs neither the kit nor the engine.

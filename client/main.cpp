@@ -12,8 +12,7 @@
 #include "client/browser/cef_manager.h"
 #include "client/browser/process_end_guard.h"
 #include "client/main_thread.h"
-#include "client/process_role.h"
-#include "client/program_paths.h"
+#include "client/start_rules.h"
 #include "client/single_client.h"
 #include "platform/win/files.h"
 

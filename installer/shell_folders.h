@@ -1,12 +1,17 @@
-// Paths of the shell's special folders.
+// What the system tells this program: the shell's special folders and the
+// system version.
 #pragma once
 
 #include <string>
+
+#include "installer/install_rules.h"
 
 namespace installer {
 
 // The folder for a CSIDL value, without a trailing backslash; empty when the
 // shell cannot resolve it.
 std::wstring GetShellFolder(int csidl);
+
+OsVersion QueryOsVersion();
 
 }  // namespace installer

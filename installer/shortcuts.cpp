@@ -5,7 +5,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
-#include "installer/os_version.h"
+#include "installer/install_rules.h"
 #include "installer/product.h"
 #include "installer/scoped_win.h"
 #include "installer/shell_folders.h"

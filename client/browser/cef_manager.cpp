@@ -9,7 +9,7 @@
 #include "client/browser/cef/string.h"
 #include "client/browser/client_app.h"
 #include "client/browser/process_end_guard.h"
-#include "client/program_paths.h"
+#include "client/start_rules.h"
 #include "kit/base/thread_manager.h"
 #include "orvel/client_settings.h"
 #include "platform/win/files.h"

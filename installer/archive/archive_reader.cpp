@@ -1,7 +1,7 @@
 #include "installer/archive/archive_reader.h"
 
 #include "installer/archive/entry_attributes.h"
-#include "installer/archive/entry_path.h"
+#include "installer/archive/entry_name.h"
 #include "installer/archive/win32_file_functions.h"
 #include "platform/win/files.h"
 

@@ -1,7 +1,6 @@
 // Entry names: from the bytes stored in the archive to a relative path that
-// stays under the base folder. Strings hold UTF-16 code units on every
-// platform (wchar_t is wider than that off Windows, but only 16-bit units are
-// stored).
+// stays under the base folder, and where that path puts the entry. Strings hold UTF-16 code units
+// on every platform (wchar_t is wider than that off Windows, but only 16-bit units are stored).
 #pragma once
 
 #include <cstddef>
@@ -28,5 +27,13 @@ std::wstring CleanEntryName(std::wstring name);
 // and spaces that Windows trims to it), a device name such as CON or COM1, a
 // colon anywhere (a device or an alternate data stream).
 bool IsSafeEntryName(std::wstring_view name);
+
+// Where an entry goes under the base folder.
+struct EntryPath {
+  std::wstring folder;  // up to and including the last "\" or "/"; may be empty
+  std::wstring file;    // the rest; the whole name when there is no separator
+};
+
+EntryPath SplitEntryPath(const std::wstring& name);
 
 }  // namespace archive

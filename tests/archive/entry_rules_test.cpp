@@ -6,7 +6,6 @@
 
 #include "installer/archive/entry_attributes.h"
 #include "installer/archive/entry_name.h"
-#include "installer/archive/entry_path.h"
 #include "installer/archive/entry_times.h"
 #include "tests/archive/zip_builder.h"
 
