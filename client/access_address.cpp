@@ -1,5 +1,7 @@
 #include "client/access_address.h"
 
+#include "platform/text/utf.h"
+
 namespace client {
 namespace {
 
@@ -25,38 +27,6 @@ void AppendEscapedByte(std::wstring& out, unsigned byte) {
   out += kHex[byte & 0xF];
 }
 
-void AppendEscapedUtf8(std::wstring& out, char32_t c) {
-  if (c < 0x80) {
-    AppendEscapedByte(out, c);
-  } else if (c < 0x800) {
-    AppendEscapedByte(out, 0xC0 | (c >> 6));
-    AppendEscapedByte(out, 0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    AppendEscapedByte(out, 0xE0 | (c >> 12));
-    AppendEscapedByte(out, 0x80 | ((c >> 6) & 0x3F));
-    AppendEscapedByte(out, 0x80 | (c & 0x3F));
-  } else {
-    AppendEscapedByte(out, 0xF0 | (c >> 18));
-    AppendEscapedByte(out, 0x80 | ((c >> 12) & 0x3F));
-    AppendEscapedByte(out, 0x80 | ((c >> 6) & 0x3F));
-    AppendEscapedByte(out, 0x80 | (c & 0x3F));
-  }
-}
-
-// The next code point of UTF-16 (or UTF-32) text; a lone surrogate is U+FFFD.
-char32_t NextCodePoint(std::wstring_view text, size_t& i) {
-  char32_t c = static_cast<char32_t>(text[i++]);
-  if (c >= 0xD800 && c <= 0xDBFF && i < text.size()) {
-    char32_t low = static_cast<char32_t>(text[i]);
-    if (low >= 0xDC00 && low <= 0xDFFF) {
-      ++i;
-      return 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-    }
-  }
-  if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return 0xFFFD;
-  return c;
-}
-
 }  // namespace
 
 std::wstring BuildAccessBase(std::wstring_view portal_host) {
@@ -69,12 +39,12 @@ std::wstring BuildAccessBase(std::wstring_view portal_host) {
 std::wstring EncodeQueryValue(std::wstring_view value) {
   std::wstring out;
   out.reserve(value.size());
-  for (size_t i = 0; i < value.size();) {
-    char32_t c = NextCodePoint(value, i);
+  for (char byte : platform::WideToUtf8(value)) {
+    const unsigned char c = static_cast<unsigned char>(byte);
     if (KeptAsWritten(c)) {
       out += static_cast<wchar_t>(c);
     } else {
-      AppendEscapedUtf8(out, c);
+      AppendEscapedByte(out, c);
     }
   }
   return out;

@@ -6,11 +6,11 @@
 #include "client/browser_hooks.h"
 #include "client/game_title.h"
 #include "client/page_messages.h"
-#include "client/text_conversion.h"
 #include "client/window_messages.h"
 #include "kit/ui/box.h"
 #include "kit/ui/button.h"
 #include "kit/ui/label.h"
+#include "platform/win/code_page.h"
 
 CefGameForm::CefGameForm(std::wstring game_address) : game_address_(std::move(game_address)) {}
 
@@ -60,7 +60,7 @@ void CefGameForm::InitWindow() {
 
 void CefGameForm::SetTitle() {
   std::optional<std::wstring> title =
-      client::GameTitleFromAddress(game_address_, client::AnsiToWideSystem);
+      client::GameTitleFromAddress(game_address_, platform::AnsiToWide);
   if (!title) {
     SetText(client::kDefaultGameTitle);
     return;

@@ -4,16 +4,15 @@ orvel_portable_library(orvel_client_rules
   game_title.cpp
   navigation_policy.cpp
   posted_strings.cpp
-  program_paths.cpp
+  start_rules.cpp
   system_browser_address.cpp)
-target_link_libraries(orvel_client_rules PUBLIC orvel_settings)
-target_sources(orvel_client_rules PRIVATE process_role.cpp)
+target_link_libraries(orvel_client_rules PUBLIC orvel_settings orvel_platform_portable)
 
 if(WIN32)
   # Win32 glue that needs neither the kit nor the engine.
-  add_library(orvel_client_win32 STATIC settings_file.cpp single_client.cpp text_conversion.cpp)
+  add_library(orvel_client_win32 STATIC settings_file.cpp single_client.cpp)
   orvel_warnings(orvel_client_win32)
-  target_link_libraries(orvel_client_win32 PUBLIC orvel_client_rules shlwapi)
+  target_link_libraries(orvel_client_win32 PUBLIC orvel_client_rules orvel_platform_win32 shlwapi)
 endif()
 
 # The program orvelbrsvgw (win64 and win32 trees) and, in the win64 tree, its

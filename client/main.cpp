@@ -12,21 +12,11 @@
 #include "client/browser/cef_manager.h"
 #include "client/browser/process_end_guard.h"
 #include "client/main_thread.h"
-#include "client/process_role.h"
-#include "client/program_paths.h"
+#include "client/start_rules.h"
 #include "client/single_client.h"
+#include "platform/win/files.h"
 
 namespace {
-
-std::wstring ModulePath() {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (n == 0) return std::wstring();
-    if (n < buffer.size()) return std::wstring(buffer.data(), n);
-    buffer.resize(buffer.size() * 2);
-  }
-}
 
 std::vector<std::wstring> Arguments() {
   std::vector<std::wstring> args;
@@ -62,7 +52,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // One client per session, so two engines never share the cache folder.
   // Sub-processes belong to the running client and take no lock (one left
   // behind would otherwise keep the next start out).
-  const std::wstring program_folder = client::ProgramFolder(ModulePath());
+  const std::wstring program_folder = client::ProgramFolder(platform::ModulePath());
   const std::wstring cache_folder = client::CacheFolder(program_folder);
   std::optional<client::SingleClientLock> single_client;
   if (!client::IsEngineSubprocess(Arguments())) {

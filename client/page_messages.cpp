@@ -1,8 +1,8 @@
 #include "client/page_messages.h"
 
-#include "client/text_conversion.h"
 #include "client/weak_window.h"
 #include "kit/comp/toast.h"
+#include "platform/text/utf.h"
 
 namespace client {
 
@@ -12,7 +12,9 @@ void ShowMessageBox(HWND owner, const std::string& params, const comp::NativeRep
   // One toast at a time: a page calling in a loop must not open a window per
   // call. A toast of another window is left to close by itself.
   static WeakWindow<comp::Toast> shown;
-  const std::wstring text = Utf8ToWideStrict(params);
+  // Text that is not valid UTF-8 is shown as empty, never half-decoded.
+  const std::wstring text =
+      platform::IsValidUtf8(params) ? platform::Utf8ToWide(params) : std::wstring();
   comp::Toast* toast = shown.get();
   if (toast && GetWindow(toast->GetHWND(), GW_OWNER) == owner) {
     toast->ReplaceContent(text);

@@ -3,12 +3,17 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include "platform/win/files.h"
+
 namespace client {
 
 std::wstring SettingsFilePath() {
+  // The path functions below work in MAX_PATH buffers: a longer program
+  // path finds no settings file.
+  const std::wstring module_path = platform::ModulePath();
+  if (module_path.empty() || module_path.size() >= MAX_PATH) return std::wstring();
   wchar_t exe[MAX_PATH] = {};
-  DWORD length = GetModuleFileNameW(nullptr, exe, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return std::wstring();
+  module_path.copy(exe, module_path.size());
   PathRemoveFileSpecW(exe);
   wchar_t path[MAX_PATH] = {};
   if (!PathCombineW(path, exe, L"config.ini")) return std::wstring();

@@ -11,8 +11,7 @@
 #include "installer/install_log.h"
 #include "installer/install_log_text.h"
 #include "installer/install_space.h"
-#include "installer/installer_name.h"
-#include "installer/os_version.h"
+#include "installer/install_rules.h"
 #include "installer/process_check.h"
 #include "installer/product.h"
 #include "installer/program_start.h"
@@ -21,18 +20,20 @@
 #include "installer/shortcuts.h"
 #include "installer/telemetry/install_report.h"
 #include "installer/uninstall_registration.h"
+#include "platform/win/files.h"
 
 namespace installer {
 namespace {
 
 void CreateFolderIfMissing(const std::wstring& path) {
-  if (!PathExists(path)) (void)CreateDirectoryW(path.c_str(), nullptr);  // result not used
+  // One level; the result is not used.
+  if (!platform::PathExists(path)) (void)CreateDirectoryW(path.c_str(), nullptr);
 }
 
 // The folder or its nearest parent that exists: the disk the folder is on.
 std::wstring ExistingFolderOf(std::wstring path) {
   while (!path.empty() && path.back() == L'\\') path.pop_back();
-  while (!path.empty() && !PathExists(path)) {
+  while (!path.empty() && !platform::PathExists(path)) {
     const size_t cut = path.rfind(L'\\');
     path.resize(cut == std::wstring::npos ? 0 : cut);
   }
@@ -71,11 +72,12 @@ void CGameInstallApp::RunInstallFlow() {
   }
   uint64_t at = log.Now();
   const std::wstring install_folder = PrepareInstallFolder();
-  log.Step(L"install folder", install_folder, PathExists(install_folder) ? L"ok" : L"missing", at);
+  log.Step(L"install folder", install_folder,
+           platform::PathExists(install_folder) ? L"ok" : L"missing", at);
   const std::wstring client_path = install_folder + kClientExe;
   const std::wstring package_path = install_folder + kPackageInstallerExe;
   const std::wstring archive_path = install_folder + kArchiveFile;
-  const bool first_install = !PathExists(client_path);
+  const bool first_install = !platform::PathExists(client_path);
   log.Line(first_install ? L"first install" : L"client present: re-install");
 
   ArchiveExtraction extraction;
@@ -131,7 +133,7 @@ void CGameInstallApp::RunInstallFlow() {
   log.Step(L"uninstall entry", L"", L"done", at);
   AddUninstallItem(uninstall_items_, client_path, kItemFile);
 
-  const InstallerIdentity identity = IdentityFromModulePath(GetOwnModulePath());
+  const InstallerIdentity identity = IdentityFromModulePath(platform::ModulePath());
   log.Line(L"uid \"" + identity.uid + L"\", filename \"" + identity.filename + L"\"");
   at = log.Now();
   const int settings_failed =

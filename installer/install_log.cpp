@@ -4,7 +4,7 @@
 
 #include "installer/install_log_text.h"
 #include "installer/product.h"
-#include "installer/shell_folders.h"
+#include "platform/win/files.h"
 
 namespace installer {
 namespace {
@@ -41,7 +41,7 @@ InstallLog::InstallLog() : origin_(GetTickCount64()) {
   }
   Line(std::wstring(L"orvelsetup ") + kDisplayVersion + L", started " +
        Stamp(now, L"%04u-%02u-%02u %02u:%02u:%02u UTC"));
-  Line(L"program: " + GetOwnModulePath());
+  Line(L"program: " + platform::ModulePath());
 }
 
 InstallLog::~InstallLog() {

@@ -2,26 +2,10 @@
 
 #include <cstdio>
 
+#include "platform/text/utf.h"
+
 namespace installer {
 namespace {
-
-void AppendUtf8(std::string& out, uint32_t point) {
-  if (point < 0x80) {
-    out += static_cast<char>(point);
-  } else if (point < 0x800) {
-    out += static_cast<char>(0xC0 | (point >> 6));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else if (point < 0x10000) {
-    out += static_cast<char>(0xE0 | (point >> 12));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (point >> 18));
-    out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  }
-}
 
 void AppendEscaped(std::string& out, uint32_t unit) {
   char text[8];
@@ -41,22 +25,32 @@ bool IsLow(uint32_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
 std::string LogText(std::wstring_view text) {
   std::string out;
   out.reserve(text.size());
+  // Runs of plain text go through the codec; what it would replace is
+  // escaped here instead, so the log shows what was there.
+  std::u16string run;
+  const auto flush = [&] {
+    out += platform::Utf16ToUtf8(run);
+    run.clear();
+  };
   for (size_t i = 0; i < text.size(); ++i) {
     // Only 16-bit units are stored, whatever the width of wchar_t.
     const uint32_t unit = static_cast<uint32_t>(text[i]) & 0xFFFF;
     if (unit < 0x20 || unit == 0x7F || unit == L'%' || (unit >= 0x80 && unit < 0xA0) ||
         unit == 0x2028 || unit == 0x2029) {
+      flush();
       AppendEscaped(out, unit);
     } else if (IsHigh(unit) && i + 1 < text.size() &&
                IsLow(static_cast<uint32_t>(text[i + 1]) & 0xFFFF)) {
-      const uint32_t low = static_cast<uint32_t>(text[++i]) & 0xFFFF;
-      AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+      run += static_cast<char16_t>(unit);
+      run += static_cast<char16_t>(static_cast<uint32_t>(text[++i]) & 0xFFFF);
     } else if (IsHigh(unit) || IsLow(unit)) {
+      flush();
       AppendEscaped(out, unit);
     } else {
-      AppendUtf8(out, unit);
+      run += static_cast<char16_t>(unit);
     }
   }
+  flush();
   return out;
 }
 

@@ -1,7 +1,10 @@
-// Paths of the shell's special folders and of this program.
+// What the system tells this program: the shell's special folders and the
+// system version.
 #pragma once
 
 #include <string>
+
+#include "installer/install_rules.h"
 
 namespace installer {
 
@@ -9,9 +12,6 @@ namespace installer {
 // shell cannot resolve it.
 std::wstring GetShellFolder(int csidl);
 
-// Full path of the running executable, however long.
-std::wstring GetOwnModulePath();
-
-bool PathExists(const std::wstring& path);
+OsVersion QueryOsVersion();
 
 }  // namespace installer

@@ -5,10 +5,11 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
-#include "installer/os_version.h"
+#include "installer/install_rules.h"
 #include "installer/product.h"
 #include "installer/scoped_win.h"
 #include "installer/shell_folders.h"
+#include "platform/win/files.h"
 #include "installer/taskbar_pin.h"
 
 namespace installer {
@@ -42,7 +43,7 @@ bool CreateStartMenuShortcut(UninstallItems& items, const std::wstring& target,
   // The shell's own Programs folder: "程序" on Chinese XP, "Programs" on disk
   // everywhere since Vista; a literal "\程序\" exists nowhere else.
   const std::wstring group = GetShellFolder(CSIDL_PROGRAMS) + L"\\" + kTitle;
-  if (!PathExists(group)) (void)CreateDirectoryW(group.c_str(), nullptr);
+  if (!platform::PathExists(group)) (void)CreateDirectoryW(group.c_str(), nullptr);
   const std::wstring inner = group + L"\\" + kTitle;
   (void)CreateDirectoryW(inner.c_str(), nullptr);  // exists on re-install
 

@@ -6,7 +6,7 @@
 
 #include "installer/product.h"
 #include "installer/scoped_win.h"
-#include "installer/shell_folders.h"
+#include "platform/win/files.h"
 #include "orvel/installer_settings.h"
 
 namespace installer {
@@ -78,7 +78,7 @@ void WriteUninstallList(const UninstallItems& items, const std::wstring& install
   (void)doc->put_resolveExternals(VARIANT_FALSE);
 
   const std::wstring folder = install_folder + kUninstallListFolder;
-  if (!PathExists(folder)) (void)CreateDirectoryW(folder.c_str(), nullptr);
+  if (!platform::PathExists(folder)) (void)CreateDirectoryW(folder.c_str(), nullptr);
   const std::wstring path = folder + L"\\" + kUninstallListFile;
 
   ComPtr<IXMLDOMElement> root;

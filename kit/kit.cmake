@@ -9,9 +9,8 @@ orvel_portable_library(orvel_kit_rules
   core/image_string.cpp
   core/lang_file.cpp
   core/layout.cpp
-  core/utf8.cpp
   core/values.cpp)
-target_link_libraries(orvel_kit_rules PUBLIC orvel::pugixml)
+target_link_libraries(orvel_kit_rules PUBLIC orvel_platform_portable orvel::pugixml)
 if(NOT WIN32)
   find_package(Threads REQUIRED)
   target_link_libraries(orvel_kit_rules PUBLIC Threads::Threads)
@@ -37,7 +36,7 @@ if(WIN32)
     ui/window_impl_base.cpp)
   orvel_warnings(orvel_kit_win32)
   target_include_directories(orvel_kit_win32 PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(orvel_kit_win32 PUBLIC orvel_kit_rules gdiplus comctl32 gdi32 user32 ole32)
+  target_link_libraries(orvel_kit_win32 PUBLIC orvel_kit_rules orvel_platform_win32 gdiplus comctl32 gdi32 user32 ole32)
 endif()
 
 # orvel_stage_resources(<dest> [TARGET name]): a target (default

@@ -9,9 +9,10 @@
 #include "client/browser/cef/string.h"
 #include "client/browser/client_app.h"
 #include "client/browser/process_end_guard.h"
-#include "client/program_paths.h"
+#include "client/start_rules.h"
 #include "kit/base/thread_manager.h"
 #include "orvel/client_settings.h"
+#include "platform/win/files.h"
 
 namespace comp {
 namespace {
@@ -19,16 +20,6 @@ namespace {
 constexpr wchar_t kMessageCaption[] = L"提示";
 // The engine's shut-down takes well under a second here, loaded or not.
 constexpr DWORD kShutdownGraceMs = 10000;
-
-std::wstring ModulePath() {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (n == 0) return {};
-    if (n < buffer.size()) return std::wstring(buffer.data(), n);
-    buffer.resize(buffer.size() * 2);
-  }
-}
 
 // The whole value: a "path" longer than 4095 units is kept, not cut.
 std::wstring ReadEnvironment(const wchar_t* name) {
@@ -40,26 +31,9 @@ std::wstring ReadEnvironment(const wchar_t* name) {
   }
 }
 
-bool IsDirectory(const std::wstring& path) {
-  DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 [[noreturn]] void ShowMessageAndExit(const std::wstring& text) {
   MessageBoxW(nullptr, text.c_str(), kMessageCaption, MB_OK);
   ExitProcess(0);
-}
-
-// Creates `folder` and every missing parent; failures are left to the engine.
-void CreateFolderTree(const std::wstring& folder) {
-  std::wstring path = folder;
-  while (!path.empty() && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
-  if (path.empty() || IsDirectory(path)) return;
-  size_t cut = path.find_last_of(L"\\/");
-  if (cut != std::wstring::npos && cut > 0 && path[cut - 1] != L':') {
-    CreateFolderTree(path.substr(0, cut));
-  }
-  (void)CreateDirectoryW(path.c_str(), nullptr);  // failure ignored on purpose
 }
 
 }  // namespace
@@ -70,13 +44,13 @@ CefManager* CefManager::GetInstance() {
 }
 
 std::wstring CefManager::RuntimeFolder() const {
-  return client::ProgramFolder(ModulePath()) + L"cef";
+  return client::ProgramFolder(platform::ModulePath()) + L"cef";
 }
 
 void CefManager::PrepareRuntimeEnvironment() {
   const std::wstring old_path = ReadEnvironment(L"path");
   const std::wstring runtime = RuntimeFolder();
-  if (!IsDirectory(runtime)) ShowMessageAndExit(L"请解压Cef.rar压缩包");
+  if (!platform::IsFolder(runtime)) ShowMessageAndExit(L"请解压Cef.rar压缩包");
   SetEnvironmentVariableW(L"path", (runtime + L";" + old_path).c_str());
   SetEnvironmentVariableW(L"ComSpec", (runtime + L"\\dummy_cmd.exe").c_str());
 }
@@ -96,7 +70,7 @@ bool CefManager::Initialize(const std::wstring& cache_folder, cef_settings_t& se
   app_ = cef::New<ClientApp>(settings::kExtraClientSwitches);
   if (api.execute_process(&args, app_->ShareApp(), nullptr) >= 0) return false;
 
-  CreateFolderTree(cache_folder);
+  (void)platform::CreateFolderTree(cache_folder);  // failures are left to the engine
   settings.no_sandbox = 1;
   settings.multi_threaded_message_loop = 1;
   settings.windowless_rendering_enabled = off_screen_rendering ? 1 : 0;

@@ -1,8 +1,9 @@
 #include "installer/archive/archive_reader.h"
 
 #include "installer/archive/entry_attributes.h"
-#include "installer/archive/entry_path.h"
+#include "installer/archive/entry_name.h"
 #include "installer/archive/win32_file_functions.h"
+#include "platform/win/files.h"
 
 namespace {
 
@@ -111,16 +112,9 @@ uint32_t ArchiveReader::GetEntry(int32_t index, ArchiveEntry* entry) {
 }
 
 void ArchiveReader::EnsureFolder(const std::wstring& folder_part) const {
-  // Results of the creates are not looked at: the file create reports failure.
-  if (GetFileAttributesW(base_folder_.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    (void)CreateDirectoryW(base_folder_.c_str(), nullptr);
-  }
-  for (const std::wstring& level : archive::FolderLevels(folder_part)) {
-    const std::wstring path = base_folder_ + level;
-    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-      (void)CreateDirectoryW(path.c_str(), nullptr);
-    }
-  }
+  // The base folder one level, then each level of the part top down; the
+  // file create reports what could not be made.
+  (void)platform::CreateFolderTree(base_folder_ + folder_part, base_folder_.size() - 1);
 }
 
 uint32_t ArchiveReader::CopyData(HANDLE file) {
@@ -155,11 +149,7 @@ uint32_t ArchiveReader::ExtractEntry(int32_t index, const std::wstring& name) {
   if (cached_.attributes & archive::kAttrFolder) {
     EnsureFolder(name);
     // A file of that name, or a level that could not be made, is no folder.
-    const DWORD made = GetFileAttributesW((base_folder_ + name).c_str());
-    if (made == INVALID_FILE_ATTRIBUTES || !(made & FILE_ATTRIBUTE_DIRECTORY)) {
-      return archive::kNoFile;
-    }
-    return archive::kOk;
+    return platform::IsFolder(base_folder_ + name) ? archive::kOk : archive::kNoFile;
   }
   const archive::EntryPath parts = archive::SplitEntryPath(name);
   EnsureFolder(parts.folder);

@@ -1,42 +1,14 @@
 #include "installer/archive/entry_name.h"
 
+#include <algorithm>
 #include <array>
-#include <cstdint>
+
+#include "platform/text/utf.h"
 
 namespace archive {
 namespace {
 
-constexpr wchar_t kReplacement = 0xFFFD;
-
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
-// Decodes one code point at bytes[*pos]; malformed input yields U+FFFD and
-// consumes the longest valid-looking prefix, as the Windows converter does.
-uint32_t NextCodePoint(std::string_view bytes, size_t* pos) {
-  const auto byte = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
-  const uint8_t lead = byte(*pos);
-  ++*pos;
-  if (lead < 0x80) return lead;
-  size_t extra = 0;
-  uint32_t cp = 0;
-  uint32_t min = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    extra = 1, cp = lead & 0x1F, min = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    extra = 2, cp = lead & 0x0F, min = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    extra = 3, cp = lead & 0x07, min = 0x10000;
-  } else {
-    return kReplacement;
-  }
-  for (size_t i = 0; i < extra; ++i) {
-    if (*pos >= bytes.size() || (byte(*pos) & 0xC0) != 0x80) return kReplacement;
-    cp = (cp << 6) | (byte(*pos) & 0x3F);
-    ++*pos;
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
-  return cp;
-}
 
 bool IsDotsAndSpacesParent(std::wstring_view segment) {
   size_t dots = 0;
@@ -78,21 +50,11 @@ bool IsDeviceName(std::wstring_view segment) {
 }  // namespace
 
 std::wstring DecodeEntryName(std::string_view bytes) {
-  bytes = bytes.substr(0, bytes.find('\0'));
-  std::wstring name;
-  size_t pos = 0;
-  while (pos < bytes.size()) {
-    const uint32_t cp = NextCodePoint(bytes, &pos);
-    const size_t units = cp >= 0x10000 ? 2 : 1;
-    if (name.size() + units > kNameUnits - 1) break;
-    if (units == 2) {
-      name.push_back(static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10)));
-      name.push_back(static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-    } else {
-      name.push_back(static_cast<wchar_t>(cp));
-    }
-  }
-  return name;
+  const std::u16string units = platform::Utf8ToUtf16(bytes.substr(0, bytes.find('\0')));
+  size_t keep = std::min(units.size(), kNameUnits - 1);
+  // A pair cut by the limit is left out whole.
+  if (keep < units.size() && units[keep - 1] >= 0xD800 && units[keep - 1] <= 0xDBFF) --keep;
+  return std::wstring(units.begin(), units.begin() + static_cast<std::ptrdiff_t>(keep));
 }
 
 std::wstring CleanEntryName(std::wstring name) {
@@ -134,6 +96,12 @@ bool IsSafeEntryName(std::wstring_view name) {
     start = end + 1;
   }
   return true;
+}
+
+EntryPath SplitEntryPath(const std::wstring& name) {
+  const size_t cut = name.find_last_of(L"\\/");
+  if (cut == std::wstring::npos) return {L"", name};
+  return {name.substr(0, cut + 1), name.substr(cut + 1)};
 }
 
 }  // namespace archive

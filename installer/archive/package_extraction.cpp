@@ -2,12 +2,16 @@
 
 #include <windows.h>
 
+#include "platform/win/files.h"
+
 namespace {
 
 constexpr int kPackageResourceId = 129;
 constexpr int kPlacedSizeResourceId = 130;
 constexpr wchar_t kPackageResourceType[] = L"ALLNEED";
 
+// The framework's file finder, as the install flow has always asked it: a
+// pattern matches, and a drive's root is not found.
 bool FileExists(const std::wstring& path) {
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(path.c_str(), &found);
@@ -29,17 +33,6 @@ bool FolderPresent(const std::wstring& folder) {
   return (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE)) != 0;
 }
 
-// Creates every level, shortest first; only the last create counts.
-bool MakeFolderPath(std::wstring folder) {
-  if (folder.back() != L'\\') folder += L'\\';
-  BOOL last = FALSE;
-  for (size_t cut = folder.find(L'\\'); cut != std::wstring::npos;
-       cut = folder.find(L'\\', cut + 1)) {
-    last = CreateDirectoryW(folder.substr(0, cut).c_str(), nullptr);
-  }
-  return last != FALSE;
-}
-
 }  // namespace
 
 bool SavePackageArchive(const std::wstring& path) {
@@ -50,19 +43,8 @@ bool SavePackageArchive(const std::wstring& path) {
     (void)SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   }
   (void)DeleteFileW(path.c_str());  // a file in use stays and fails the create below
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_TEMPORARY, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  const std::string_view bytes = PackageArchiveBytes();
-  bool complete = true;
-  if (!bytes.empty()) {
-    // Straight from the mapped resource in one write.
-    DWORD written = 0;
-    complete = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-               written == bytes.size();
-  }
-  CloseHandle(file);
-  return complete;
+  // Straight from the mapped resource in one write.
+  return platform::WriteWholeFile(path, PackageArchiveBytes(), FILE_ATTRIBUTE_TEMPORARY);
 }
 
 namespace {
@@ -98,7 +80,7 @@ bool ExtractArchive(const std::wstring& target_folder, ArchiveExtraction& extrac
 bool ExtractArchive(const std::wstring& target_folder, ArchiveExtraction& extraction,
                     const std::wstring& archive_path, const EntryDone& on_entry) {
   if (target_folder.empty() || archive_path.empty() || !FileExists(archive_path)) return false;
-  if (!FolderPresent(target_folder) && !MakeFolderPath(target_folder)) return false;
+  if (!FolderPresent(target_folder) && !platform::CreateFolderTree(target_folder)) return false;
 
   extraction.archive = std::make_unique<ArchiveReader>();
   ArchiveReader& reader = *extraction.archive;

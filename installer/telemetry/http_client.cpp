@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "installer/telemetry/ansi_text.h"
+#include "platform/text/utf.h"
 
 namespace {
 
@@ -211,7 +211,7 @@ int CHttpClient::SendGetRequest(const std::wstring& address, std::wstring& reply
   if (published) {
     result = job->result;
     last_error_ = job->error;
-    reply = telemetry::FromUtf8(job->body);
+    reply = platform::Utf8ToWide(job->body);
   } else {
     last_error_ = ERROR_INTERNET_OPERATION_CANCELLED;
   }

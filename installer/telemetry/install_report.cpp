@@ -5,7 +5,7 @@
 
 #include <ctime>
 
-#include "installer/telemetry/ansi_text.h"
+#include "platform/win/code_page.h"
 #include "installer/telemetry/http_client.h"
 #include "installer/telemetry/machine_identity.h"
 #include "installer/telemetry/report_record.h"
@@ -45,7 +45,7 @@ bool Md5Digest(const std::string& bytes, BYTE (&digest)[16]) {
 
 std::wstring Md5Hex(const std::wstring& text) {
   BYTE digest[16];
-  if (!Md5Digest(telemetry::ToAnsi(text), digest)) return std::wstring();
+  if (!Md5Digest(platform::WideToAnsi(text), digest)) return std::wstring();
   return telemetry::DigestHex(digest);
 }
 
@@ -55,7 +55,7 @@ int SendInstallReportTo(const std::wstring& host, const std::wstring& user_id,
       telemetry::BuildReportRecord(game_code, telemetry::StripZcPrefix(user_id), step,
                                    QueryMacAddress(), telemetry::TimeFieldText(_time64(nullptr)));
   const std::wstring signature = Md5Hex(record + settings::kReportSigningKey);
-  const std::string wire = telemetry::EncodeForRequestLine(telemetry::ToAnsi(record));
+  const std::string wire = telemetry::EncodeForRequestLine(platform::WideToAnsi(record));
   CHttpClient client;
   std::wstring reply;
   return client.SendGetRequest(telemetry::BuildReportAddress(host, wire, signature), reply);

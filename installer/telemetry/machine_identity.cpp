@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "installer/dll_search.h"
-#include "installer/telemetry/ansi_text.h"
+#include "platform/win/code_page.h"
 
 namespace {
 
@@ -184,15 +184,15 @@ void ListAdapters(std::vector<stNetPcInfo>& adapters) {
   if (GetAdaptersInfo(list, &size) != NO_ERROR) return;
   for (const IP_ADAPTER_INFO* a = list; a; a = a->Next) {
     stNetPcInfo info;
-    info.ip_address = telemetry::FromAnsi(a->IpAddressList.IpAddress.String);
+    info.ip_address = platform::AnsiToWide(a->IpAddressList.IpAddress.String);
     const UINT length = a->AddressLength < MAX_ADAPTER_ADDRESS_LENGTH ? a->AddressLength
                                                                       : MAX_ADAPTER_ADDRESS_LENGTH;
     info.physical_address = telemetry::FormatMacBytes(a->Address, length);
-    info.subnet_mask = telemetry::FromAnsi(a->IpAddressList.IpMask.String);
-    info.gateway = telemetry::FromAnsi(a->GatewayList.IpAddress.String);
-    info.description = telemetry::FromAnsi(a->Description);
+    info.subnet_mask = platform::AnsiToWide(a->IpAddressList.IpMask.String);
+    info.gateway = platform::AnsiToWide(a->GatewayList.IpAddress.String);
+    info.description = platform::AnsiToWide(a->Description);
     info.index = std::to_wstring(static_cast<int>(a->Index));
-    info.adapter_name = telemetry::FromAnsi(a->AdapterName);
+    info.adapter_name = platform::AnsiToWide(a->AdapterName);
     info.type_name = telemetry::AdapterTypeName(a->Type);
     adapters.push_back(info);
   }

@@ -11,6 +11,7 @@
 #include "installer/product.h"
 #include "installer/scoped_win.h"
 #include "installer/shell_folders.h"
+#include "platform/win/files.h"
 #include "installer/uninstaller/uninstall_actions.h"
 #include "installer/uninstaller/uninstall_list.h"
 #include "installer/uninstaller/path_rules.h"
@@ -27,6 +28,8 @@ enum ExitCode {
 };
 
 const wchar_t kCaption[] = L"Brisvane";
+// A list larger than this is no list the installer wrote.
+constexpr size_t kMaxListBytes = 16 << 20;
 
 bool HasSilentSwitch() {
   int count = 0;
@@ -39,32 +42,21 @@ bool HasSilentSwitch() {
   return silent;
 }
 
-bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
-  installer::ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  LARGE_INTEGER size = {};
-  if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > (16 << 20)) return false;
-  bytes.resize(static_cast<size_t>(size.QuadPart));
-  DWORD read = 0;
-  return bytes.empty() ||
-         (ReadFile(file.get(), &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr) &&
-          read == bytes.size());
-}
-
 void Tell(bool silent, const wchar_t* text) {
   if (!silent) MessageBoxW(nullptr, text, kCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 int Run() {
   const bool silent = HasSilentSwitch();
-  const std::wstring own_path = uninstaller::FromModulePath(installer::GetOwnModulePath());
+  const std::wstring own_path = uninstaller::FromModulePath(platform::ModulePath());
   const std::wstring install_folder = own_path.substr(0, own_path.rfind(L'\\'));
 
   std::string xml;
   installer::UninstallItems items;
   const std::wstring list_path = install_folder + L"\\" + installer::kUninstallListFolder + L"\\" +
                                  installer::kUninstallListFile;
-  if (!ReadWholeFile(list_path, xml) || !uninstaller::ParseUninstallList(xml, items)) {
+  if (!platform::ReadWholeFile(list_path, kMaxListBytes, &xml) ||
+      !uninstaller::ParseUninstallList(xml, items)) {
     Tell(silent, L"Brisvane cannot be removed: its list of installed files is missing.");
     return kNoList;
   }

@@ -5,7 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "installer/os_version.h"
+#include "installer/install_rules.h"
+#include "installer/shell_folders.h"
 #include "installer/product.h"
 #include "installer/scoped_win.h"
 #include "installer/taskbar_pin.h"

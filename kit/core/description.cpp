@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <pugixml.hpp>
 
-#include "kit/core/utf8.h"
+#include "platform/text/utf.h"
 #include "kit/core/values.h"
 
 namespace ui {
 namespace {
 
-std::wstring Wide(const char* s) { return Utf8ToWide(s); }
+std::wstring Wide(const char* s) { return platform::Utf8ToWide(s); }
 
 bool IsDefinition(const std::string& name) {
   return name == "Class" || name == "Font" || name == "TextColor" || name == "Image";

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "kit/core/utf8.h"
+#include "platform/text/utf.h"
 
 namespace ui {
 namespace {
@@ -19,7 +19,7 @@ std::wstring Trim(const std::wstring& s) {
 }
 
 void AddLine(const std::string& piece, LangTable* table) {
-  std::wstring line = Trim(Utf8ToWide(piece));
+  std::wstring line = Trim(platform::Utf8ToWide(piece));
   size_t eq = line.find(L'=');
   if (eq == std::wstring::npos || line.find(L'=', eq + 1) != std::wstring::npos) return;
   std::wstring id = Trim(line.substr(0, eq));

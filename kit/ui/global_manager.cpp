@@ -7,8 +7,8 @@
 #include <commctrl.h>
 // clang-format on
 
-#include "kit/core/utf8.h"
 #include "kit/ui/resources.h"
+#include "platform/win/files.h"
 
 namespace ui {
 namespace {
@@ -39,7 +39,7 @@ HFONT MakeFont(const FontDefinition& def) {
 
 void LoadGlobalFile(KitResources& r) {
   std::string bytes;
-  if (!ReadWholeFile(r.theme_path + L"global.xml", 4194304, &bytes)) return;
+  if (!platform::ReadWholeFile(r.theme_path + L"global.xml", 4194304, &bytes)) return;
   if (ParseGlobalDefinitions(bytes, &r.globals) != DescriptionError::kNone) {
     r.globals = Definitions();
     return;
@@ -70,7 +70,7 @@ bool GlobalManager::Startup(const std::wstring& resource_root,
   r.stock_font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   LoadGlobalFile(r);
   std::string lang;
-  if (ReadWholeFile(r.language_path + L"gdstrings.ini", 64 * 1024 * 1024, &lang)) {
+  if (platform::ReadWholeFile(r.language_path + L"gdstrings.ini", 64 * 1024 * 1024, &lang)) {
     r.strings = ParseLangFile(lang);
   }
   r.started = true;
@@ -159,33 +159,13 @@ Gdiplus::Bitmap* ImageForPath(const std::wstring& full_path) {
   auto it = r.images.find(full_path);
   if (it != r.images.end()) return it->second.get();
   std::unique_ptr<Gdiplus::Bitmap> bitmap;
-  if (GetFileAttributesW(full_path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+  if (platform::PathExists(full_path)) {
     bitmap.reset(Gdiplus::Bitmap::FromFile(full_path.c_str()));
     if (bitmap && bitmap->GetLastStatus() != Gdiplus::Ok) bitmap.reset();
   }
   // Missing pictures are remembered as missing, so they are not retried on
   // every paint.
   return (r.images[full_path] = std::move(bitmap)).get();
-}
-
-bool ReadWholeFile(const std::wstring& path, size_t limit, std::string* out) {
-  out->clear();
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  LARGE_INTEGER size;
-  bool ok = GetFileSizeEx(file, &size) && size.QuadPart >= 0 &&
-            static_cast<unsigned long long>(size.QuadPart) <= limit;
-  if (ok) {
-    out->resize(static_cast<size_t>(size.QuadPart));
-    DWORD read = 0;
-    ok = out->empty() ||
-         (ReadFile(file, &(*out)[0], static_cast<DWORD>(out->size()), &read, nullptr) &&
-          read == out->size());
-  }
-  CloseHandle(file);
-  if (!ok) out->clear();
-  return ok;
 }
 
 }  // namespace ui

@@ -46,8 +46,5 @@ void AddFonts(const std::vector<FontDefinition>& fonts);
 HFONT FontForId(const std::wstring& id);
 Gdiplus::Font* GdiplusFontForId(const std::wstring& id);
 Gdiplus::Bitmap* ImageForPath(const std::wstring& full_path);
-// Reads a whole file, at most `limit` bytes; false when it cannot be opened,
-// is larger or cannot be read whole.
-bool ReadWholeFile(const std::wstring& path, size_t limit, std::string* out);
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include "kit/ui/builder.h"
 #include "kit/ui/global_manager.h"
 #include "kit/ui/resources.h"
+#include "platform/win/files.h"
 
 namespace ui {
 namespace {
@@ -42,7 +43,8 @@ bool WindowImplBase::LoadDescription() {
   std::wstring relative = folder + GetSkinFile();
   std::string bytes;
   WindowDescription desc;
-  if (!ReadWholeFile(GlobalManager::GetResourcePath() + relative, kMaxDescriptionBytes, &bytes) ||
+  if (!platform::ReadWholeFile(GlobalManager::GetResourcePath() + relative, kMaxDescriptionBytes,
+                               &bytes) ||
       ParseWindowDescription(bytes, &desc) != DescriptionError::kNone) {
     ReportLoadFailure(GetMessageOwner(), relative);
     return false;

@@ -6,7 +6,6 @@
 
 #include "installer/archive/entry_attributes.h"
 #include "installer/archive/entry_name.h"
-#include "installer/archive/entry_path.h"
 #include "installer/archive/entry_times.h"
 #include "tests/archive/zip_builder.h"
 
@@ -79,6 +78,9 @@ TEST(EntryName, RefusesUncleanedAbsoluteForms) {
   }
 }
 
+// Names are read as UTF-8 whatever the entry's language flag says, up to the
+// first zero byte; ill-formed bytes are replaced as everywhere else (one
+// U+FFFD per maximal invalid subsequence, tests/platform/utf_test.cpp).
 TEST(EntryName, DecodesUtf8IntoUtf16Units) {
   struct Case {
     std::string stored;
@@ -92,7 +94,8 @@ TEST(EntryName, DecodesUtf8IntoUtf16Units) {
        "b",
        std::wstring{L'a', 0xFFFD, L'b'}},
       {"\xC0\x80", std::wstring{0xFFFD, 0xFFFD}},
-      {"\xED\xA0\x80", std::wstring{0xFFFD}},
+      {"\xED\xA0\x80", std::wstring{0xFFFD, 0xFFFD, 0xFFFD}},
+      {"\xC3(", std::wstring{0xFFFD, L'('}},
       {"end\xE6\x97", std::wstring{L'e', L'n', L'd', 0xFFFD}},
       {std::string("cut\0here", 8), L"cut"},
   };
@@ -217,14 +220,6 @@ TEST(EntryPath, SplitsAtTheLastSeparator) {
     EXPECT_EQ(parts.folder, c.folder) << c.name;
     EXPECT_EQ(parts.file, c.file) << c.name;
   }
-}
-
-TEST(EntryPath, ListsFolderLevelsTopDown) {
-  using Levels = std::vector<std::wstring>;
-  EXPECT_EQ(FolderLevels(L""), Levels{});
-  EXPECT_EQ(FolderLevels(L"sub/dir/"), (Levels{L"sub", L"sub/dir", L"sub/dir/"}));
-  EXPECT_EQ(FolderLevels(L"a\\b"), (Levels{L"a", L"a\\b"}));
-  EXPECT_EQ(FolderLevels(L"a//b/"), (Levels{L"a", L"a/", L"a//b", L"a//b/"}));
 }
 
 }  // namespace

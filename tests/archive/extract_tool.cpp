@@ -9,17 +9,9 @@
 #include <string>
 
 #include "installer/archive/package_extraction.h"
+#include "platform/text/utf.h"
 
 namespace {
-
-std::string Utf8(const wchar_t* text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 1) return {};
-  std::string out(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
-  out.pop_back();
-  return out;
-}
 
 unsigned long long Ticks(const FILETIME& time) {
   return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
@@ -30,7 +22,7 @@ void PrintEntry(const ArchiveExtraction& extraction) {
   std::printf("0x%08X %d attr=0x%02lX write=%llu access=%llu create=%llu size=%d %s\n",
               extraction.result, e.index, static_cast<unsigned long>(e.attributes),
               Ticks(e.last_write), Ticks(e.last_access), Ticks(e.creation), e.uncompressed_size,
-              Utf8(e.name).c_str());
+              platform::WideToUtf8(e.name).c_str());
 }
 
 }  // namespace

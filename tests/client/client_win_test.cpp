@@ -1,13 +1,13 @@
-// The client's Win32 glue under Wine: config.ini reading, text conversions
-// and the game title through the system's ANSI code page.
+// The client's Win32 glue under Wine: config.ini reading and the game title
+// through the system's ANSI code page.
 #include <windows.h>
 
 #include <string>
 
 #include "client/game_title.h"
 #include "client/settings_file.h"
-#include "client/text_conversion.h"
 #include "gtest/gtest.h"
+#include "platform/win/code_page.h"
 
 namespace client {
 namespace {
@@ -83,37 +83,18 @@ TEST(SettingsFilePath, IsNextToTheExecutableWhateverTheCurrentFolder) {
   EXPECT_EQ(SettingsFilePath(), folder + L"config.ini");
 }
 
-TEST(TextConversion, InvalidUtf8GivesEmptyText) {
-  struct Case {
-    const char* utf8;
-    const wchar_t* wide;
-  };
-  const Case cases[] = {
-      {"\"hello\"", L"\"hello\""},
-      {"\xe6\xb5\x8b\xe8\xaf\x95", L"\u6d4b\u8bd5"},
-      {"\xf0\x9f\x8e\xae", L"\U0001F3AE"},
-      {"", L""},
-      {"ok\xff", L""},
-      {"\xe6\xb5", L""},  // cut in the middle of a character
-      {"\xc0\xaf", L""},  // overlong "/"
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Utf8ToWideStrict(c.utf8), c.wide) << c.utf8;
-  }
-  EXPECT_EQ(WideToUtf8(L"\u6d4b\u8bd5!"), "\xe6\xb5\x8b\xe8\xaf\x95!");
-}
-
 // The title's last step goes through the system's ANSI code page. Run once in
 // the prefix's default locale (1252) and once with LANG=zh_CN.UTF-8 (936).
 TEST(GameTitleSystemCodePage, DecodesPartsInTheAnsiCodePage) {
-  EXPECT_EQ(GameTitleFromAddress(L"http://g/play/?m=game|S%31|Bob", AnsiToWideSystem),
+  EXPECT_EQ(GameTitleFromAddress(L"http://g/play/?m=game|S%31|Bob", platform::AnsiToWide),
             std::optional<std::wstring>(L"S1-Bob"));
   UINT acp = GetACP();
   wchar_t expected_acp[16] = {};
   if (GetEnvironmentVariableW(L"ORVEL_EXPECT_ACP", expected_acp, 16) > 0) {
     ASSERT_EQ(std::to_wstring(acp), expected_acp) << "the locale did not reach Wine";
   }
-  std::optional<std::wstring> title = GameTitleFromAddress(L"u|%B2%E2%CA%D4|%E9", AnsiToWideSystem);
+  std::optional<std::wstring> title =
+      GameTitleFromAddress(L"u|%B2%E2%CA%D4|%E9", platform::AnsiToWide);
   ASSERT_TRUE(title.has_value());
   if (acp == 936) {
     // "%E9" alone is a lead byte without its trail: a replacement character.

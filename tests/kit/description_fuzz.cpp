@@ -7,7 +7,6 @@
 #include "kit/core/description.h"
 #include "kit/core/image_string.h"
 #include "kit/core/lang_file.h"
-#include "kit/core/utf8.h"
 #include "kit/core/values.h"
 
 namespace {
@@ -36,6 +35,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const ui::Attribute& a : c.second) (void)ui::ParseAttributeList(a.value);
   }
   (void)ui::ParseLangFile(bytes);
-  (void)ui::WideToUtf8(ui::Utf8ToWide(bytes));
   return 0;
 }

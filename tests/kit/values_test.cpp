@@ -3,7 +3,6 @@
 
 #include "kit/core/align.h"
 #include "kit/core/image_string.h"
-#include "kit/core/utf8.h"
 #include "kit/core/values.h"
 
 namespace ui {
@@ -24,36 +23,6 @@ TEST(Values, Integers) {
       {L"\t4", 4},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseInt(c.text), c.value) << c.text;
-}
-
-// Every description value and language line is decoded here: one U+FFFD per
-// maximal invalid subsequence, and the byte that ends one is never lost.
-TEST(Utf8, InvalidSequencesBecomeOneReplacementEach) {
-  struct Case {
-    const char* bytes;
-    const wchar_t* text;
-  } cases[] = {
-      {"a\xC3\xA9z", L"a\u00E9z"},
-      {"\xE4\xBD\xA0(", L"\u4F60("},
-      {"\xF0\x9F\x98\x80!", L"\U0001F600!"},
-      {"\xC3\x28", L"\uFFFD("},  // truncated: the "(" stays
-      {"\xE4\xBD\x28", L"\uFFFD("},
-      {"\xF0\x9F\x98\x28", L"\uFFFD("},
-      {"\xE4\xBD", L"\uFFFD"},  // truncated by the end
-      {"\xC3\xC3\xA9", L"\uFFFD\u00E9"},
-      {"\xE4\xF0\x9F\x98\x80", L"\uFFFD\U0001F600"},
-      {"\x80\xBF", L"\uFFFD\uFFFD"},  // lone continuations: one each
-      {"\xC0\xAF", L"\uFFFD\uFFFD"},  // overlong forms
-      {"\xE0\x80\xAF", L"\uFFFD\uFFFD\uFFFD"},
-      {"\xF0\x8F\xBF\xBF", L"\uFFFD\uFFFD\uFFFD\uFFFD"},
-      {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},            // a surrogate
-      {"\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
-      {"\xF5\xFF\xFEx", L"\uFFFD\uFFFD\uFFFDx"},
-      {"\xEF\xBF\xBF\xF4\x8F\xBF\xBF", L"\uFFFF\U0010FFFF"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Utf8ToWide(c.bytes), std::wstring(c.text)) << c.bytes;
-  }
 }
 
 TEST(Values, PairsAndRectanglesSkipOneSeparator) {

@@ -1,6 +1,6 @@
 // Conversions between the client's strings (std::wstring, UTF-8 text) and the
-// engine's UTF-16 cef_string_t. Ill-formed input (bad UTF-8 bytes, lone
-// surrogates) becomes U+FFFD, never an error.
+// engine's UTF-16 cef_string_t, over the one codec (platform/text/utf.h):
+// ill-formed input becomes U+FFFD, never an error.
 #pragma once
 
 #include <string>

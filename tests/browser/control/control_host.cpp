@@ -15,7 +15,7 @@
 #include "client/browser/cef/string.h"
 #include "client/browser/cef_manager.h"
 #include "client/browser/cef_native_control.h"
-#include "client/program_paths.h"
+#include "client/start_rules.h"
 #include "kit/base/framework_thread.h"
 #include "kit/base/thread_manager.h"
 #include "kit/ui/box.h"

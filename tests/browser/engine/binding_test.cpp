@@ -20,48 +20,16 @@ cef::Utf16 U16(std::u16string_view s) { return cef::Utf16(s.begin(), s.end()); }
 
 // ---- Strings ------------------------------------------------------------
 
-TEST(EngineStrings, Utf8ToUtf16ReplacesEachBadSequenceOnce) {
-  struct Case {
-    const char* name;
-    std::string utf8;
-    std::u16string utf16;
-  } cases[] = {
-      {"ascii", "abc", u"abc"},
-      {"empty", "", u""},
-      {"chinese", "请解压Cef.rar压缩包", u"请解压Cef.rar压缩包"},
-      {"astral", "\xF0\x9F\x98\x80", u"\U0001F600"},
-      {"stray continuation", "a\x80z", u"a\uFFFDz"},
-      {"invalid lead", "\xFF", u"\uFFFD"},
-      {"truncated at end", "a\xE4\xB8", u"a\uFFFD"},
-      {"truncated before ascii", "\xE4\xB8z", u"\uFFFDz"},
-      {"overlong", "\xC0\x80", u"\uFFFD\uFFFD"},
-      {"overlong three bytes", "\xE0\x80\x80", u"\uFFFD"},
-      {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD"},
-      {"above U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD"},
-      {"embedded nul", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(cef::Utf8ToUtf16(c.utf8), U16(c.utf16)) << c.name;
-  }
-}
-
-TEST(EngineStrings, Utf16ToUtf8ReplacesLoneSurrogates) {
-  struct Case {
-    const char* name;
-    std::u16string utf16;
-    std::string utf8;
-  } cases[] = {
-      {"pair", u"\U0001F600", "\xF0\x9F\x98\x80"},
-      {"two-byte and three-byte", u"\u00E9\u4E2D", "\xC3\xA9\xE4\xB8\xAD"},
-      {"lone high at end", std::u16string(u"a") + char16_t(0xD83D), "a\xEF\xBF\xBD"},
-      {"lone high before ascii", std::u16string(1, char16_t(0xD83D)) + u"z", "\xEF\xBF\xBDz"},
-      {"lone low", std::u16string(1, char16_t(0xDE00)), "\xEF\xBF\xBD"},
-      {"reversed pair", std::u16string{char16_t(0xDE00), char16_t(0xD83D)},
-       "\xEF\xBF\xBD\xEF\xBF\xBD"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(cef::Utf16ToUtf8(U16(c.utf16)), c.utf8) << c.name;
-  }
+// The replacement policy is the platform codec's (its own table); here what
+// the engine's units receive: pairs, zero units, replacements.
+TEST(EngineStrings, CarryThePlatformCodecIntoEngineUnits) {
+  EXPECT_EQ(cef::Utf8ToUtf16("\xE8\xAF\xB7\xF0\x9F\x98\x80\xE4\xB8z"),
+            U16(u"\u8BF7\U0001F600\uFFFDz"));
+  EXPECT_EQ(cef::Utf16ToUtf8(U16(u"\u8BF7\U0001F600")), "\xE8\xAF\xB7\xF0\x9F\x98\x80");
+  EXPECT_EQ(cef::Utf8ToUtf16(std::string("a\0b", 3)), U16(std::u16string(u"a\0b", 3)));
+  EXPECT_EQ(cef::Utf16ToUtf8(U16(std::u16string(u"a\0b", 3))), std::string("a\0b", 3));
+  EXPECT_EQ(cef::Utf16ToUtf8(U16(std::u16string{char16_t(0xDE00), char16_t(0xD83D)})),
+            "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(EngineStrings, WideRoundTripKeepsAstralCharacters) {

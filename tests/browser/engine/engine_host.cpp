@@ -19,7 +19,7 @@
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/string.h"
 #include "client/browser/cef_manager.h"
-#include "client/program_paths.h"
+#include "client/start_rules.h"
 #include "kit/base/framework_thread.h"
 #include "kit/base/thread_manager.h"
 #include "tests/browser/engine/host_client.h"

@@ -1,10 +1,16 @@
-// Folders derived from the client's own module path.
+// Rules of a start of the executable: whether it is one of the engine's
+// sub-processes, and the folders derived from the program's own path.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace client {
+
+// The engine starts its sub-processes with a "type" switch ("--type=renderer");
+// the browser process never has one. `args` excludes the program name.
+bool IsEngineSubprocess(const std::vector<std::wstring>& args);
 
 // The module path cut after its last "\" or "/" (so it ends with the
 // separator); empty when the path holds neither.

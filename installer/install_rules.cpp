@@ -1,4 +1,4 @@
-#include "installer/installer_name.h"
+#include "installer/install_rules.h"
 
 namespace installer {
 
@@ -14,6 +14,15 @@ InstallerIdentity IdentityFromModulePath(const std::wstring& module_path) {
   size_t underscore = name.find(L'_');
   if (underscore == std::wstring::npos) return {name, L""};
   return {name.substr(0, underscore), name.substr(underscore + 1)};
+}
+
+bool IsWindows7(const OsVersion& version) {
+  return version.queried && version.platform == kPlatformWin32Nt && version.major == 6 &&
+         version.minor == 1;
+}
+
+bool PinAllowedByVersion(const OsVersion& version) {
+  return version.queried && version.major > 5 && version.minor < 4;
 }
 
 }  // namespace installer

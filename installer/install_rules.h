@@ -1,8 +1,22 @@
-// Decisions taken on the system version the program is told.
+// The installer's small rules: the identifiers in its own file name and the
+// decisions taken on the system version it is told.
 #pragma once
+
+#include <string>
 
 namespace installer {
 
+// The two player identifiers an installer carries in its own file name.
+struct InstallerIdentity {
+  std::wstring uid;
+  std::wstring filename;
+};
+
+// "C:\dl\abc123_brsv2 (1).exe" -> {abc123, brsv2}: file name only, cut before
+// the last space, extension dropped, split at the first "_".
+InstallerIdentity IdentityFromModulePath(const std::wstring& module_path);
+
+// The system version as this program is told it.
 struct OsVersion {
   bool queried = false;  // the version query succeeded
   unsigned long platform = 0;
