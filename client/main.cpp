@@ -1,7 +1,6 @@
 // Entry point of orvelbrsvgw: the browser process with its UI thread, and
 // every engine sub-process (which leaves inside Initialize).
 #include <windows.h>
-#include <ole2.h>
 #include <shellapi.h>
 
 #include <optional>
@@ -15,6 +14,7 @@
 #include "client/process_role.h"
 #include "client/program_paths.h"
 #include "client/single_client.h"
+#include "platform/win/scoped.h"
 
 namespace {
 
@@ -78,7 +78,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     comp::EndProcessOnAnyCrash(cache_folder);
   }
 
-  if (FAILED(OleInitialize(nullptr))) return 0;
+  platform::ScopedOle ole;
+  if (!ole.ok()) return 0;
 
   ScopedSettings settings;
   if (!manager->Initialize(cache_folder, settings.get(), false)) {
@@ -89,7 +90,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     MainThread thread(program_folder);
     thread.RunOnCurrentThreadWithLoop(base::MessageLoopType::kUI);
     manager->Shutdown();
-    OleUninitialize();
   }
   return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/win/scoped.h"
+
 namespace {
 
 constexpr int kPackageResourceId = 129;
@@ -10,10 +12,7 @@ constexpr wchar_t kPackageResourceType[] = L"ALLNEED";
 
 bool FileExists(const std::wstring& path) {
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(path.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return false;
-  FindClose(search);
-  return true;
+  return static_cast<bool>(platform::ScopedFind(FindFirstFileW(path.c_str(), &found)));
 }
 
 // Present when a search inside it finds a first entry that is a folder or
@@ -23,9 +22,7 @@ bool FolderPresent(const std::wstring& folder) {
   if (pattern.back() != L'\\') pattern += L'\\';
   pattern += L"*.*";
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return false;
-  FindClose(search);
+  if (!platform::ScopedFind(FindFirstFileW(pattern.c_str(), &found))) return false;
   return (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE)) != 0;
 }
 
@@ -50,18 +47,18 @@ bool SavePackageArchive(const std::wstring& path) {
     (void)SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   }
   (void)DeleteFileW(path.c_str());  // a file in use stays and fails the create below
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_TEMPORARY, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  platform::ScopedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                          FILE_ATTRIBUTE_TEMPORARY, nullptr));
+  if (!file) return false;
   const std::string_view bytes = PackageArchiveBytes();
   bool complete = true;
   if (!bytes.empty()) {
     // Straight from the mapped resource in one write.
     DWORD written = 0;
-    complete = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-               written == bytes.size();
+    complete =
+        WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size();
   }
-  CloseHandle(file);
   return complete;
 }
 

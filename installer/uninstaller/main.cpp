@@ -9,7 +9,7 @@
 #include "installer/dll_search.h"
 #include "installer/process_check.h"
 #include "installer/product.h"
-#include "installer/scoped_win.h"
+#include "platform/win/scoped.h"
 #include "installer/shell_folders.h"
 #include "installer/uninstaller/uninstall_actions.h"
 #include "installer/uninstaller/uninstall_list.h"
@@ -40,8 +40,8 @@ bool HasSilentSwitch() {
 }
 
 bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
-  installer::ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  platform::ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   LARGE_INTEGER size = {};
   if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > (16 << 20)) return false;
   bytes.resize(static_cast<size_t>(size.QuadPart));
@@ -97,6 +97,6 @@ int Run() {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   installer::RestrictDllSearchToSystem();
-  installer::ScopedOleInit ole;  // the shell folder lookups
+  platform::ScopedOle ole;  // the shell folder lookups
   return Run();
 }

@@ -15,6 +15,7 @@
 #include "kit/ui/global_manager.h"
 #include "kit/ui/render.h"
 #include "kit/ui/rich_edit.h"
+#include "platform/win/scoped.h"
 
 namespace ui {
 namespace {
@@ -50,27 +51,15 @@ LRESULT ToHitCode(HitArea area) {
 // A 32-bit top-down DIB the control tree is painted into.
 class PaintBuffer {
  public:
-  PaintBuffer(HDC ref, int cx, int cy) : cx_(cx), cy_(cy) {
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = cx;
-    bi.bmiHeader.biHeight = -cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    dc_ = CreateCompatibleDC(ref);
-    bitmap_ = CreateDIBSection(ref, &bi, DIB_RGB_COLORS, &bits_, nullptr, 0);
-    if (dc_ && bitmap_) old_ = SelectObject(dc_, bitmap_);
-  }
-  ~PaintBuffer() {
-    if (dc_ && old_) SelectObject(dc_, old_);
-    if (bitmap_) DeleteObject(bitmap_);
-    if (dc_) DeleteDC(dc_);
-  }
-  PaintBuffer(const PaintBuffer&) = delete;
-  PaintBuffer& operator=(const PaintBuffer&) = delete;
+  PaintBuffer(HDC ref, int cx, int cy)
+      : cx_(cx),
+        cy_(cy),
+        info_(TopDown32(cx, cy)),
+        dc_(CreateCompatibleDC(ref)),
+        bitmap_(CreateDIBSection(ref, &info_, DIB_RGB_COLORS, &bits_, nullptr, 0)),
+        selected_(dc_.get(), bitmap_.get()) {}
   bool Valid() const { return dc_ && bitmap_ && bits_; }
-  HDC Dc() const { return dc_; }
+  HDC Dc() const { return dc_.get(); }
   // Wraps the pixels (premultiplied alpha, as UpdateLayeredWindow wants).
   std::unique_ptr<Gdiplus::Bitmap> Surface() {
     return std::make_unique<Gdiplus::Bitmap>(cx_, cy_, cx_ * 4, PixelFormat32bppPARGB,
@@ -78,11 +67,24 @@ class PaintBuffer {
   }
 
  private:
+  static BITMAPINFO TopDown32(int cx, int cy) {
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = cx;
+    bi.bmiHeader.biHeight = -cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    return bi;
+  }
+
   int cx_, cy_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
   void* bits_ = nullptr;
+  BITMAPINFO info_;
+  // Released in reverse: the bitmap leaves the DC before either goes.
+  platform::ScopedMemoryDc dc_;
+  platform::ScopedGdiObject<HBITMAP> bitmap_;
+  platform::ScopedSelect selected_;
 };
 
 }  // namespace
@@ -560,9 +562,9 @@ void Window::PaintAll() {
   GetClientRect(hwnd_, &rc);
   int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
   if (cx <= 0 || cy <= 0) return;
-  HDC screen = GetDC(hwnd_);
+  platform::ScopedWindowDc screen(hwnd_);
   {
-    PaintBuffer buffer(screen, cx, cy);
+    PaintBuffer buffer(screen.get(), cx, cy);
     if (buffer.Valid()) {
       {
         std::unique_ptr<Gdiplus::Bitmap> surface = buffer.Surface();
@@ -582,13 +584,13 @@ void Window::PaintAll() {
         SIZE size = {cx, cy};
         POINT src = {0, 0};
         BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        UpdateLayeredWindow(hwnd_, screen, &dst, &size, buffer.Dc(), &src, 0, &blend, ULW_ALPHA);
+        UpdateLayeredWindow(hwnd_, screen.get(), &dst, &size, buffer.Dc(), &src, 0, &blend,
+                            ULW_ALPHA);
       } else {
-        BitBlt(screen, 0, 0, cx, cy, buffer.Dc(), 0, 0, SRCCOPY);
+        BitBlt(screen.get(), 0, 0, cx, cy, buffer.Dc(), 0, 0, SRCCOPY);
       }
     }
   }
-  ReleaseDC(hwnd_, screen);
 }
 
 }  // namespace ui
