@@ -34,7 +34,10 @@ if(WIN32)
     ui/render.cpp
     ui/rich_edit.cpp
     ui/window.cpp
-    ui/window_impl_base.cpp)
+    ui/window_frame.cpp
+    ui/window_impl_base.cpp
+    ui/window_input.cpp
+    ui/window_paint.cpp)
   orvel_warnings(orvel_kit)
   target_include_directories(orvel_kit PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(orvel_kit PUBLIC orvel_kit_core gdiplus comctl32 gdi32 user32 ole32)
