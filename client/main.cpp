@@ -1,7 +1,6 @@
 // Entry point of orvelbrsvgw: the browser process with its UI thread, and
 // every engine sub-process (which leaves inside Initialize).
 #include <windows.h>
-#include <ole2.h>
 #include <shellapi.h>
 
 #include <optional>
@@ -15,6 +14,7 @@
 #include "client/start_rules.h"
 #include "client/single_client.h"
 #include "platform/win/files.h"
+#include "platform/win/scoped.h"
 
 namespace {
 
@@ -68,7 +68,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     comp::EndProcessOnAnyCrash(cache_folder);
   }
 
-  if (FAILED(OleInitialize(nullptr))) return 0;
+  platform::ScopedOle ole;
+  if (!ole.ok()) return 0;
 
   ScopedSettings settings;
   if (!manager->Initialize(cache_folder, settings.get(), false)) {
@@ -79,7 +80,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     MainThread thread(program_folder);
     thread.RunOnCurrentThreadWithLoop(base::MessageLoopType::kUI);
     manager->Shutdown();
-    OleUninitialize();
   }
   return 0;
 }

@@ -24,13 +24,9 @@ BOOL CALLBACK FindVisible(HWND window, LPARAM param) {
 }  // namespace
 
 SingleClientLock::SingleClientLock() {
-  mutex_ = CreateMutexW(nullptr, FALSE, L"Local\\orvelbrsvgw.client");
+  mutex_.Reset(CreateMutexW(nullptr, FALSE, L"Local\\orvelbrsvgw.client"));
   // Without a mutex (out of resources) the client still starts.
-  acquired_ = mutex_ == nullptr || GetLastError() != ERROR_ALREADY_EXISTS;
-}
-
-SingleClientLock::~SingleClientLock() {
-  if (mutex_) CloseHandle(mutex_);
+  acquired_ = !mutex_ || GetLastError() != ERROR_ALREADY_EXISTS;
 }
 
 bool BringRunningClientToFront() {

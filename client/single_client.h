@@ -4,12 +4,13 @@
 
 #include <windows.h>
 
+#include "platform/win/scoped.h"
+
 namespace client {
 
 class SingleClientLock {
  public:
   SingleClientLock();
-  ~SingleClientLock();
   SingleClientLock(const SingleClientLock&) = delete;
   SingleClientLock& operator=(const SingleClientLock&) = delete;
 
@@ -17,7 +18,7 @@ class SingleClientLock {
   bool Acquired() const { return acquired_; }
 
  private:
-  HANDLE mutex_ = nullptr;
+  platform::ScopedHandle mutex_;
   bool acquired_ = false;
 };
 

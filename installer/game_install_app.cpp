@@ -15,7 +15,7 @@
 #include "installer/process_check.h"
 #include "installer/product.h"
 #include "installer/program_start.h"
-#include "installer/scoped_win.h"
+#include "platform/win/scoped.h"
 #include "installer/shell_folders.h"
 #include "installer/shortcuts.h"
 #include "installer/telemetry/install_report.h"
@@ -59,7 +59,7 @@ std::wstring PrepareInstallFolder() {
 
 bool CGameInstallApp::InitInstance() {
   InstallFaultHandlers();
-  ScopedOleInit ole;
+  platform::ScopedOle ole;
   RunInstallFlow();
   return true;
 }
@@ -200,7 +200,7 @@ CGameInstallApp::PackageRun CGameInstallApp::RunPackageInstaller(
   HANDLE started = nullptr;  // none after a failed start: nothing to wait for
   (void)StartRegularFile(nullptr, package_path, parameters.c_str(), nullptr, SW_SHOW, &started);
   if (!started) run.start_error = GetLastError();
-  ScopedHandle process(started);
+  platform::ScopedHandle process(started);
   if (process) {
     WaitForSingleObject(process.get(), INFINITE);
     run.started = GetExitCodeProcess(process.get(), &run.exit_code) != FALSE;

@@ -33,20 +33,18 @@ InstallLog::InstallLog() : origin_(GetTickCount64()) {
     // A new file of a name no earlier run used: nothing that already stands
     // in the temporary folder (a link, another program's file) is written
     // through or removed. Wine removes a link's target, not the link.
-    file_ = CreateFileW((folder + kInstallLogPrefix + Stamp(now, L"%04u%02u%02u-%02u%02u%02u") +
-                         L"-" + std::to_wstring(GetCurrentProcessId()) + L".log")
-                            .c_str(),
-                        GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                        nullptr);
+    file_.Reset(CreateFileW((folder + kInstallLogPrefix + Stamp(now, L"%04u%02u%02u-%02u%02u%02u") +
+                             L"-" + std::to_wstring(GetCurrentProcessId()) + L".log")
+                                .c_str(),
+                            GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
   }
   Line(std::wstring(L"orvelsetup ") + kDisplayVersion + L", started " +
        Stamp(now, L"%04u-%02u-%02u %02u:%02u:%02u UTC"));
   Line(L"program: " + platform::ModulePath());
 }
 
-InstallLog::~InstallLog() {
-  if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
-}
+InstallLog::~InstallLog() = default;
 
 uint64_t InstallLog::Now() const { return GetTickCount64() - origin_; }
 
@@ -59,10 +57,10 @@ void InstallLog::Step(const std::wstring& step, const std::wstring& subject,
 void InstallLog::Line(const std::wstring& text) { Write(LogText(text) + "\r\n"); }
 
 void InstallLog::Write(const std::string& bytes) {
-  if (file_ == INVALID_HANDLE_VALUE) return;
+  if (!file_) return;
   // Line by line, so a run that hangs or crashes still leaves its trail.
   DWORD written = 0;
-  (void)WriteFile(file_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  (void)WriteFile(file_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 }  // namespace installer

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/win/scoped.h"
+
 namespace installer {
 
 class InstallLog {
@@ -30,7 +32,7 @@ class InstallLog {
  private:
   void Write(const std::string& bytes);
 
-  HANDLE file_ = INVALID_HANDLE_VALUE;
+  platform::ScopedHandle file_;
   uint64_t origin_ = 0;
 };
 

@@ -7,7 +7,7 @@
 #include <cwctype>
 #include <vector>
 
-#include "installer/scoped_win.h"
+#include "platform/win/scoped.h"
 
 namespace installer {
 namespace {
@@ -25,13 +25,14 @@ std::wstring BaseName(const std::wstring& path) {
 // The 32-bit installer cannot list the modules of the 64-bit client, so the
 // image name comes first; the module list is the fallback.
 std::wstring ProcessBaseName(DWORD pid) {
-  ScopedHandle limited(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+  platform::ScopedHandle limited(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
   if (limited) {
     wchar_t path[MAX_PATH * 4] = {};
     DWORD size = static_cast<DWORD>(sizeof(path) / sizeof(path[0]));
     if (QueryFullProcessImageNameW(limited.get(), 0, path, &size)) return BaseName(path);
   }
-  ScopedHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid));
+  platform::ScopedHandle process(
+      OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid));
   if (!process) return L"<unknown>";
   HMODULE module = nullptr;
   DWORD needed = 0;

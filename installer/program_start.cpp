@@ -2,25 +2,25 @@
 
 #include <shellapi.h>
 
-#include "installer/scoped_win.h"
+#include "platform/win/scoped.h"
 
 namespace installer {
 namespace {
 
-// The file opened without sharing writes or deletes, or nullptr with the
+// The file opened without sharing writes or deletes, or none with the
 // reason in the last error: a folder, a device or nothing is not started.
-HANDLE OpenRegularFile(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return nullptr;
+platform::ScopedHandle OpenRegularFile(const std::wstring& path) {
+  platform::ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return file;
   BY_HANDLE_FILE_INFORMATION about = {};
-  if (GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &about) &&
+  if (GetFileType(file.get()) == FILE_TYPE_DISK && GetFileInformationByHandle(file.get(), &about) &&
       !(about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
     return file;
   }
-  CloseHandle(file);
+  file.Reset();
   SetLastError(ERROR_FILE_NOT_FOUND);
-  return nullptr;
+  return file;
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ intptr_t StartRegularFile(const wchar_t* verb, const std::wstring& path, const w
                           const wchar_t* folder, int show, HANDLE* process) {
   if (process) *process = nullptr;
   // Held open until the shell has started it: what was checked is what starts.
-  ScopedHandle file(OpenRegularFile(path));
+  platform::ScopedHandle file = OpenRegularFile(path);
   if (!file) return SE_ERR_FNF;
   SHELLEXECUTEINFOW info = {};
   info.cbSize = sizeof(info);

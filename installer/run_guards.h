@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "platform/win/scoped.h"
+
 namespace installer {
 
 // True on a 32-bit Windows, where the 64-bit client can never start.
@@ -24,7 +26,7 @@ class InstallerLock {
   bool held_elsewhere() const { return held_elsewhere_; }
 
  private:
-  HANDLE mutex_ = nullptr;
+  platform::ScopedHandle mutex_;
   bool owned_ = false;
   bool held_elsewhere_ = false;
 };

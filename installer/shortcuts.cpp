@@ -7,7 +7,7 @@
 
 #include "installer/install_rules.h"
 #include "installer/product.h"
-#include "installer/scoped_win.h"
+#include "platform/win/scoped.h"
 #include "installer/shell_folders.h"
 #include "platform/win/files.h"
 #include "installer/taskbar_pin.h"
@@ -15,7 +15,7 @@
 namespace installer {
 namespace {
 
-bool MakeLinkObject(ComPtr<IShellLinkW>& link) {
+bool MakeLinkObject(platform::ComPtr<IShellLinkW>& link) {
   return SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                     link.receive_void()));
 }
@@ -35,9 +35,9 @@ void CreateShortcuts(UninstallItems& items, const std::wstring& install_folder) 
 
 bool CreateStartMenuShortcut(UninstallItems& items, const std::wstring& target,
                              const std::wstring& link_name, bool also_on_desktop) {
-  ComPtr<IShellLinkW> link;
+  platform::ComPtr<IShellLinkW> link;
   if (!MakeLinkObject(link)) return false;
-  ComPtr<IPersistFile> file;
+  platform::ComPtr<IPersistFile> file;
   if (FAILED(link->QueryInterface(IID_IPersistFile, file.receive_void()))) return false;
 
   // The shell's own Programs folder: "程序" on Chinese XP, "Programs" on disk
@@ -63,13 +63,13 @@ bool CreateStartMenuShortcut(UninstallItems& items, const std::wstring& target,
 }
 
 bool CreateShellLink(const std::wstring& target, const std::wstring& link_path) {
-  ScopedComInit com;
-  ComPtr<IShellLinkW> link;
+  platform::ScopedCom com;
+  platform::ComPtr<IShellLinkW> link;
   if (!MakeLinkObject(link)) return false;
   link->SetPath(target.c_str());
   link->SetWorkingDirectory(FolderOf(target).c_str());
   link->SetArguments(L"");
-  ComPtr<IPersistFile> file;
+  platform::ComPtr<IPersistFile> file;
   if (FAILED(link->QueryInterface(IID_IPersistFile, file.receive_void()))) return false;
   return SUCCEEDED(file->Save(link_path.c_str(), TRUE));
 }

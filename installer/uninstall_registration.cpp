@@ -5,8 +5,9 @@
 #include <msxml2.h>
 
 #include "installer/product.h"
-#include "installer/scoped_win.h"
 #include "platform/win/files.h"
+#include "platform/win/scoped.h"
+#include "installer/shell_folders.h"
 #include "orvel/installer_settings.h"
 
 namespace installer {
@@ -26,26 +27,26 @@ void SetString(HKEY key, const wchar_t* name, const std::wstring& data) {
 
 // Creates `name` with `text` (when given) and appends it to `parent`.
 bool AppendElement(IXMLDOMDocument2* doc, IXMLDOMNode* parent, const wchar_t* name,
-                   const std::wstring* text, ComPtr<IXMLDOMElement>& element) {
-  ScopedBstr tag(name);
+                   const std::wstring* text, platform::ComPtr<IXMLDOMElement>& element) {
+  platform::ScopedBstr tag(name);
   if (FAILED(doc->createElement(tag.get(), element.receive())) || !element) return false;
   if (text) {
-    ScopedBstr value(text->c_str());  // the DOM escapes markup characters
+    platform::ScopedBstr value(text->c_str());  // the DOM escapes markup characters
     if (FAILED(element->put_text(value.get()))) return false;
   }
-  ComPtr<IXMLDOMNode> added;
+  platform::ComPtr<IXMLDOMNode> added;
   return SUCCEEDED(parent->appendChild(element.get(), added.receive()));
 }
 
 bool AppendItem(IXMLDOMDocument2* doc, IXMLDOMElement* root, const UninstallItem& item) {
-  ComPtr<IXMLDOMElement> node, name, type;
+  platform::ComPtr<IXMLDOMElement> node, name, type;
   const std::wstring type_text = std::to_wstring(item.type);
   return AppendElement(doc, root, L"Node", nullptr, node) &&
          AppendElement(doc, node.get(), L"Name", &item.name, name) &&
          AppendElement(doc, node.get(), L"Type", &type_text, type);
 }
 
-bool CreateDocument(ComPtr<IXMLDOMDocument2>& doc) {
+bool CreateDocument(platform::ComPtr<IXMLDOMDocument2>& doc) {
   return SUCCEEDED(CoCreateInstance(kDomDocumentClsid, nullptr, CLSCTX_INPROC_SERVER,
                                     kDomDocument2Iid, doc.receive_void())) &&
          doc;
@@ -56,7 +57,7 @@ bool CreateDocument(ComPtr<IXMLDOMDocument2>& doc) {
 void RegisterUninstallEntry(UninstallItems& items, const std::wstring& install_folder) {
   const std::wstring subkey = std::wstring(kUninstallKeyParent) + kGameFolderName;
   AddUninstallItem(items, kGameFolderName, kItemUninstallKey);
-  ScopedRegKey key;
+  platform::ScopedRegKey key;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                       KEY_WRITE, nullptr, key.receive(), nullptr) != ERROR_SUCCESS) {
     return;
@@ -70,8 +71,8 @@ void RegisterUninstallEntry(UninstallItems& items, const std::wstring& install_f
 }
 
 void WriteUninstallList(const UninstallItems& items, const std::wstring& install_folder) {
-  ScopedComInit com;
-  ComPtr<IXMLDOMDocument2> doc;
+  platform::ScopedCom com;
+  platform::ComPtr<IXMLDOMDocument2> doc;
   if (!CreateDocument(doc) && !CreateDocument(doc)) return;  // one more try, then give up
   (void)doc->put_async(VARIANT_FALSE);
   (void)doc->put_validateOnParse(VARIANT_FALSE);
@@ -81,8 +82,8 @@ void WriteUninstallList(const UninstallItems& items, const std::wstring& install
   if (!platform::PathExists(folder)) (void)CreateDirectoryW(folder.c_str(), nullptr);
   const std::wstring path = folder + L"\\" + kUninstallListFile;
 
-  ComPtr<IXMLDOMElement> root;
-  ScopedBstr root_tag(L"unist");
+  platform::ComPtr<IXMLDOMElement> root;
+  platform::ScopedBstr root_tag(L"unist");
   if (FAILED(doc->createElement(root_tag.get(), root.receive())) || !root) return;
   if (FAILED(doc->putref_documentElement(root.get()))) return;
   for (const UninstallItem& item : items) {

@@ -33,7 +33,10 @@ if(WIN32)
     ui/render.cpp
     ui/rich_edit.cpp
     ui/window.cpp
-    ui/window_impl_base.cpp)
+    ui/window_frame.cpp
+    ui/window_impl_base.cpp
+    ui/window_input.cpp
+    ui/window_paint.cpp)
   orvel_warnings(orvel_kit_win32)
   target_include_directories(orvel_kit_win32 PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(orvel_kit_win32 PUBLIC orvel_kit_rules orvel_platform_win32 gdiplus comctl32 gdi32 user32 ole32)

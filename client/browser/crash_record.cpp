@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/browser/cef/ref_counted.h"
+#include "platform/win/scoped.h"
 
 namespace comp {
 namespace {
@@ -259,35 +260,33 @@ bool Skipped(const EndReport& report, DWORD id) {
 }
 
 void OtherThreads(Text& out, const EndReport& report) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return;
+  platform::ScopedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+  if (!snapshot) return;
   THREADENTRY32 entry{};
   entry.dwSize = sizeof(entry);
   int listed = 0;
-  for (BOOL more = Thread32First(snapshot, &entry); more && listed < kMaxThreads;
-       more = Thread32Next(snapshot, &entry)) {
+  for (BOOL more = Thread32First(snapshot.get(), &entry); more && listed < kMaxThreads;
+       more = Thread32Next(snapshot.get(), &entry)) {
     if (entry.th32OwnerProcessID != GetCurrentProcessId() || Skipped(report, entry.th32ThreadID)) {
       continue;
     }
-    HANDLE thread =
-        OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, entry.th32ThreadID);
+    platform::ScopedHandle thread(
+        OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, entry.th32ThreadID));
     if (!thread) continue;
     out << "thread ";
     out.Dec(entry.th32ThreadID) << "\r\n";
     CONTEXT context{};
     context.ContextFlags = CONTEXT_FULL;
-    if (SuspendThread(thread) != static_cast<DWORD>(-1)) {
-      if (GetThreadContext(thread, &context)) Place(out, context);
-      ResumeThread(thread);
+    if (SuspendThread(thread.get()) != static_cast<DWORD>(-1)) {
+      if (GetThreadContext(thread.get(), &context)) Place(out, context);
+      ResumeThread(thread.get());
     }
-    CloseHandle(thread);
     ++listed;
   }
-  CloseHandle(snapshot);
 }
 
 // "crash-YYYYMMDD-HHMMSS-<pid>": sorts by time.
-HANDLE CreateRecordFile(const wchar_t* extension) {
+platform::ScopedHandle CreateRecordFile(const wchar_t* extension) {
   SYSTEMTIME t{};
   GetSystemTime(&t);
   wchar_t path[MAX_PATH * 2 + 64];
@@ -303,22 +302,21 @@ HANDLE CreateRecordFile(const wchar_t* extension) {
   if (NtCreateFile(&file, GENERIC_WRITE | SYNCHRONIZE, &attributes, &status, nullptr,
                    FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ, FILE_OVERWRITE_IF,
                    FILE_SYNCHRONOUS_IO_NONALERT | FILE_NON_DIRECTORY_FILE, nullptr, 0) < 0) {
-    return INVALID_HANDLE_VALUE;
+    return platform::ScopedHandle();
   }
-  return file;
+  return platform::ScopedHandle(file);
 }
 
 void WriteDump(const EndReport& report) {
   if (!g_write_dump) return;
-  HANDLE file = CreateRecordFile(L".dmp");
-  if (file == INVALID_HANDLE_VALUE) return;
+  platform::ScopedHandle file = CreateRecordFile(L".dmp");
+  if (!file) return;
   MINIDUMP_EXCEPTION_INFORMATION info{};
   info.ThreadId = report.crash_thread;
   info.ExceptionPointers = const_cast<EXCEPTION_POINTERS*>(report.crash);
   info.ClientPointers = FALSE;
-  (void)g_write_dump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal,
+  (void)g_write_dump(GetCurrentProcess(), GetCurrentProcessId(), file.get(), MiniDumpNormal,
                      report.crash ? &info : nullptr, nullptr, nullptr);
-  CloseHandle(file);
 }
 
 // Older records beyond the newest few are removed, so a client that fails at
@@ -326,12 +324,13 @@ void WriteDump(const EndReport& report) {
 void KeepNewestRecords(const std::wstring& folder) {
   std::vector<std::wstring> names;
   WIN32_FIND_DATAW found{};
-  HANDLE search = FindFirstFileW((folder + L"crash-*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(found.cFileName);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+  {
+    platform::ScopedFind search(FindFirstFileW((folder + L"crash-*").c_str(), &found));
+    if (!search) return;
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(found.cFileName);
+    } while (FindNextFileW(search.get(), &found));
+  }
   std::sort(names.begin(), names.end());
   // A record is a .txt and a .dmp of one name: keep the newest names whole.
   std::vector<std::wstring> stems;
@@ -380,10 +379,10 @@ void PrepareCrashRecords(const std::wstring& folder) {
 
 void WriteCrashRecord(const EndReport& report) {
   if (!g_folder[0]) return;
-  HANDLE file = CreateRecordFile(L".txt");
-  if (file == INVALID_HANDLE_VALUE) return;
+  platform::ScopedHandle file = CreateRecordFile(L".txt");
+  if (!file) return;
   {
-    Text out(file);
+    Text out(file.get());
     SYSTEMTIME t{};
     GetSystemTime(&t);
     wchar_t when[32];
@@ -412,8 +411,8 @@ void WriteCrashRecord(const EndReport& report) {
     OtherThreads(out, report);
     out << "end of record\r\n";
   }
-  FlushFileBuffers(file);
-  CloseHandle(file);
+  FlushFileBuffers(file.get());
+  file.Reset();
   WriteDump(report);
 }
 

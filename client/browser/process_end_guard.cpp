@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "client/browser/crash_record.h"
+#include "platform/win/scoped.h"
 
 namespace comp {
 namespace {
@@ -146,8 +147,8 @@ void StartWatch(bool watch_this_thread) {
     (void)DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(),
                           &g_watch.watched, SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, 0);
   }
-  HANDLE backstop = CreateThread(nullptr, 0, &Backstop, nullptr, 0, &g_watch.backstop_id);
-  if (backstop) CloseHandle(backstop);
+  platform::ScopedHandle backstop(  // never waited for
+      CreateThread(nullptr, 0, &Backstop, nullptr, 0, &g_watch.backstop_id));
   g_watch.watcher = CreateThread(nullptr, 0, &Watcher, nullptr, 0, &g_watch.watcher_id);
 }
 

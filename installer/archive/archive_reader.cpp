@@ -4,23 +4,9 @@
 #include "installer/archive/entry_name.h"
 #include "installer/archive/win32_file_functions.h"
 #include "platform/win/files.h"
+#include "platform/win/scoped.h"
 
 namespace {
-
-class ScopedFile {
- public:
-  explicit ScopedFile(HANDLE handle) : handle_(handle) {}
-  ScopedFile(const ScopedFile&) = delete;
-  ScopedFile& operator=(const ScopedFile&) = delete;
-  ~ScopedFile() {
-    if (valid()) CloseHandle(handle_);
-  }
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 FILETIME ToFileTime(uint64_t ticks) {
   FILETIME time;
@@ -160,9 +146,9 @@ uint32_t ArchiveReader::ExtractEntry(int32_t index, const std::wstring& name) {
   if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY)) {
     return archive::kNoFile;
   }
-  ScopedFile file(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              cached_.attributes, nullptr));
-  if (!file.valid()) return archive::kNoFile;
+  platform::ScopedHandle file(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                          cached_.attributes, nullptr));
+  if (!file) return archive::kNoFile;
   // A partly written file stays on disk; only a complete one gets its times.
   if (const uint32_t code = CopyData(file.get()); code != archive::kOk) return code;
   (void)SetFileTime(file.get(), &cached_.creation, &cached_.last_access, &cached_.last_write);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/win/files.h"
+#include "platform/win/scoped.h"
 
 namespace {
 
@@ -14,10 +15,7 @@ constexpr wchar_t kPackageResourceType[] = L"ALLNEED";
 // pattern matches, and a drive's root is not found.
 bool FileExists(const std::wstring& path) {
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(path.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return false;
-  FindClose(search);
-  return true;
+  return static_cast<bool>(platform::ScopedFind(FindFirstFileW(path.c_str(), &found)));
 }
 
 // Present when a search inside it finds a first entry that is a folder or
@@ -27,9 +25,7 @@ bool FolderPresent(const std::wstring& folder) {
   if (pattern.back() != L'\\') pattern += L'\\';
   pattern += L"*.*";
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return false;
-  FindClose(search);
+  if (!platform::ScopedFind(FindFirstFileW(pattern.c_str(), &found))) return false;
   return (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE)) != 0;
 }
 

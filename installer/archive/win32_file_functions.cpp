@@ -3,12 +3,15 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <utility>
+
+#include "platform/win/scoped.h"
 
 namespace archive {
 namespace {
 
 struct Stream {
-  HANDLE handle;
+  platform::ScopedHandle handle;
   uint64_t position;  // kept here so the reader's seek before every read is free
   bool failed;
 };
@@ -16,16 +19,17 @@ struct Stream {
 voidpf OpenStream(voidpf, const void* path, int mode) {
   if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ || !path)
     return nullptr;
-  HANDLE handle = CreateFileW(static_cast<const wchar_t*>(path), GENERIC_READ, FILE_SHARE_READ,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  return new Stream{handle, 0, false};
+  platform::ScopedHandle handle(CreateFileW(static_cast<const wchar_t*>(path), GENERIC_READ,
+                                            FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle) return nullptr;
+  return new Stream{std::move(handle), 0, false};
 }
 
 bool MoveTo(Stream* s, uint64_t position) {
   LARGE_INTEGER to;
   to.QuadPart = static_cast<LONGLONG>(position);
-  if (!SetFilePointerEx(s->handle, to, nullptr, FILE_BEGIN)) return false;
+  if (!SetFilePointerEx(s->handle.get(), to, nullptr, FILE_BEGIN)) return false;
   s->position = position;
   return true;
 }
@@ -33,7 +37,7 @@ bool MoveTo(Stream* s, uint64_t position) {
 uLong ReadStream(voidpf, voidpf stream, void* buf, uLong size) {
   auto* s = static_cast<Stream*>(stream);
   DWORD done = 0;
-  if (!ReadFile(s->handle, buf, size, &done, nullptr)) {
+  if (!ReadFile(s->handle.get(), buf, size, &done, nullptr)) {
     s->failed = true;
     MoveTo(s, s->position);  // the system's position is unknown after a failure
     return 0;
@@ -55,7 +59,7 @@ long SeekStream(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
     target = s->position + offset;
   } else if (origin == ZLIB_FILEFUNC_SEEK_END) {
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(s->handle, &size)) return -1;
+    if (!GetFileSizeEx(s->handle.get(), &size)) return -1;
     target = static_cast<uint64_t>(size.QuadPart) + offset;
   } else if (origin != ZLIB_FILEFUNC_SEEK_SET) {
     return -1;
@@ -65,9 +69,7 @@ long SeekStream(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
 }
 
 int CloseStream(voidpf, voidpf stream) {
-  auto* s = static_cast<Stream*>(stream);
-  CloseHandle(s->handle);
-  delete s;
+  delete static_cast<Stream*>(stream);
   return 0;
 }
 

@@ -18,8 +18,6 @@ constexpr const wchar_t* kExtraHeaders[] = {
     L"Content-Type: application/x-www-form-urlencoded\r\n",
 };
 
-using Handle = CHttpClient::Handle;
-
 HINTERNET OpenSession() {
   HINTERNET session = InternetOpenW(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
   if (session) {
@@ -37,8 +35,8 @@ enum JobState : LONG { kRunning, kPublished, kAbandoned };
 struct RequestJob {
   LONG refs = 2;
   LONG state = kRunning;
-  HANDLE published = nullptr;
-  Handle session;
+  platform::ScopedHandle published;
+  platform::ScopedInternet session;
   std::wstring host;
   std::wstring object;
   INTERNET_PORT port = 0;
@@ -50,9 +48,7 @@ struct RequestJob {
 };
 
 void Release(RequestJob* job) {
-  if (InterlockedDecrement(&job->refs) != 0) return;
-  CloseHandle(job->published);
-  delete job;
+  if (InterlockedDecrement(&job->refs) == 0) delete job;
 }
 
 bool Abandoned(RequestJob* job) {
@@ -81,8 +77,9 @@ int Failed(RequestJob* job) {
   return telemetry::HttpResultForError(job->error);
 }
 
-int Perform(RequestJob* job, Handle& connection, Handle& request) {
-  connection.reset(InternetConnectW(job->session.get(), job->host.c_str(), job->port, nullptr,
+int Perform(RequestJob* job, platform::ScopedInternet& connection,
+            platform::ScopedInternet& request) {
+  connection.Reset(InternetConnectW(job->session.get(), job->host.c_str(), job->port, nullptr,
                                     nullptr, INTERNET_SERVICE_HTTP, INTERNET_FLAG_KEEP_CONNECTION,
                                     kContext));
   if (!connection) return Failed(job);
@@ -91,7 +88,7 @@ int Perform(RequestJob* job, Handle& connection, Handle& request) {
   DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
                 INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_AUTO_REDIRECT;
   if (job->secure) flags |= INTERNET_FLAG_SECURE;
-  request.reset(HttpOpenRequestW(connection.get(), L"GET",
+  request.Reset(HttpOpenRequestW(connection.get(), L"GET",
                                  job->object.empty() ? L"/" : job->object.c_str(), nullptr, nullptr,
                                  nullptr, flags, kContext));
   if (!request) return Failed(job);
@@ -136,14 +133,14 @@ unsigned __stdcall RunRequest(void* param) {
   {
     // Closed request first, then connection, after the results are out:
     // closing may still wait on the server.
-    Handle connection;
-    Handle request;
+    platform::ScopedInternet connection;
+    platform::ScopedInternet request;
     job->result = Perform(job, connection, request);
     if (InterlockedCompareExchange(&job->state, kPublished, kRunning) == kRunning) {
-      SetEvent(job->published);
+      SetEvent(job->published.get());
     }
   }
-  job->session.reset();
+  job->session.Reset();
   Release(job);
   return 0;
 }
@@ -180,16 +177,16 @@ int CHttpClient::SendGetRequest(const std::wstring& address, std::wstring& reply
 
   auto* job = new (std::nothrow) RequestJob;
   if (!job) return telemetry::kHttpFailed;
-  job->published = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  job->published.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   job->host = host;
   job->object = object;
   job->port = parts.nPort;
   job->secure = secure;
   job->timeouts = timeouts_;
-  HANDLE thread = nullptr;
+  platform::ScopedHandle thread;  // not joined: a late request ends on its own
   if (job->published) {
     job->session = std::move(session_);
-    thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, RunRequest, job, 0, nullptr));
+    thread.Reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, RunRequest, job, 0, nullptr)));
   }
   if (!thread) {
     last_error_ = GetLastError();
@@ -198,14 +195,14 @@ int CHttpClient::SendGetRequest(const std::wstring& address, std::wstring& reply
     Release(job);
     return telemetry::kHttpFailed;
   }
-  CloseHandle(thread);
+  thread.Reset();
   // The next request on this client gets a session of its own.
-  session_.reset(OpenSession());
+  session_.Reset(OpenSession());
 
   // Past the deadline the request is left to end on its thread: WinInet
   // cannot abort a blocking call everywhere (Wine finishes it first).
   const bool published =
-      WaitForSingleObject(job->published, timeouts_.total_ms) == WAIT_OBJECT_0 ||
+      WaitForSingleObject(job->published.get(), timeouts_.total_ms) == WAIT_OBJECT_0 ||
       InterlockedCompareExchange(&job->state, kAbandoned, kRunning) == kPublished;
   int result = telemetry::kHttpFailed;
   if (published) {

@@ -5,10 +5,10 @@
 #include <windows.h>
 #include <wininet.h>
 
-#include <memory>
 #include <string>
 
 #include "installer/telemetry/http_rules.h"
+#include "platform/win/scoped.h"
 
 class CHttpClient {
  public:
@@ -26,15 +26,10 @@ class CHttpClient {
   // ERROR_INTERNET_OPERATION_CANCELLED when the deadline ended it.
   DWORD last_error() const { return last_error_; }
 
-  struct HandleCloser {
-    void operator()(HINTERNET handle) const { InternetCloseHandle(handle); }
-  };
-  using Handle = std::unique_ptr<void, HandleCloser>;
-
  private:
   // The session goes to each request, which closes it when it ends: a
   // request past its deadline may still be running on its own thread.
-  Handle session_;
+  platform::ScopedInternet session_;
   telemetry::HttpTimeouts timeouts_;
   DWORD last_error_ = 0;
 };

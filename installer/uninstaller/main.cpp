@@ -9,7 +9,7 @@
 #include "installer/dll_search.h"
 #include "installer/process_check.h"
 #include "installer/product.h"
-#include "installer/scoped_win.h"
+#include "platform/win/scoped.h"
 #include "installer/shell_folders.h"
 #include "platform/win/files.h"
 #include "installer/uninstaller/uninstall_actions.h"
@@ -89,6 +89,6 @@ int Run() {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   installer::RestrictDllSearchToSystem();
-  installer::ScopedOleInit ole;  // the shell folder lookups
+  platform::ScopedOle ole;  // the shell folder lookups
   return Run();
 }

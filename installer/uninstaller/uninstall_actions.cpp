@@ -8,14 +8,12 @@
 #include "installer/install_rules.h"
 #include "installer/shell_folders.h"
 #include "installer/product.h"
-#include "installer/scoped_win.h"
+#include "platform/win/scoped.h"
 #include "installer/taskbar_pin.h"
 #include "installer/uninstaller/path_rules.h"
 
 namespace uninstaller {
 namespace {
-
-using installer::ScopedHandle;
 
 enum class Found { kMissing, kHere, kElsewhere, kUnavailable };
 
@@ -40,12 +38,12 @@ bool IsMissing(DWORD error) {
 // path and the part below it say. A link anywhere below the place, the last
 // component included where the system follows it (Wine), fails that test.
 Found OpenInPlace(const std::wstring& path, const std::wstring& place, DWORD access,
-                  ScopedHandle& handle) {
+                  platform::ScopedHandle& handle) {
   const auto part = PartBelow(path, place);
   if (!part) return Found::kElsewhere;
   const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-  ScopedHandle root(CreateFileW(place.c_str(), FILE_READ_ATTRIBUTES, share, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  platform::ScopedHandle root(CreateFileW(place.c_str(), FILE_READ_ATTRIBUTES, share, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!root) return IsMissing(GetLastError()) ? Found::kMissing : Found::kUnavailable;
   const auto root_final = FinalPathOf(root.get());
   if (!root_final) return Found::kUnavailable;
@@ -112,7 +110,7 @@ enum class What { kFile, kTree, kEmptyFolder };
 // Removes one object of a place. A link or junction is removed itself and
 // never entered; a folder's content is removed first when it is a tree.
 bool RemoveInPlace(const std::wstring& path, const std::wstring& place, What what) {
-  ScopedHandle handle;
+  platform::ScopedHandle handle;
   const DWORD access = kDeleteAccess | (what == What::kTree ? FILE_LIST_DIRECTORY : 0);
   switch (OpenInPlace(path, place, access, handle)) {
     case Found::kMissing:
@@ -147,7 +145,7 @@ bool DeleteUninstallKey(const std::wstring& name) {
 void UnpinIfPinned(const PlannedStep& step) {
   // Pins are made on Windows 7 only; elsewhere the verb could start the link.
   if (!installer::IsWindows7(installer::QueryOsVersion())) return;
-  ScopedHandle handle;
+  platform::ScopedHandle handle;
   if (OpenInPlace(step.target, step.place, 0, handle) != Found::kHere) return;
   if (AttributesOf(handle.get()) & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
     return;
@@ -206,8 +204,7 @@ void RemoveSelf(const std::wstring& own_path, const std::wstring& install_folder
   PROCESS_INFORMATION info = {};
   if (CreateProcessW(cmd.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
                      system, &startup, &info)) {
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
+    platform::ScopedHandle process(info.hProcess), thread(info.hThread);  // not waited for
   }
 }
 

@@ -1,4 +1,6 @@
 // Internal: the companion window that draws the shadow of a ShadowWndBase.
+// The one owner of its place: only it moves and restacks itself, its window
+// tells it when.
 #pragma once
 
 #include "kit/ui/window_impl_base.h"
@@ -12,9 +14,15 @@ class ShadowWindow : public ui::WindowImplBase {
   std::wstring GetSkinFolder() override { return L"shadow"; }
   std::wstring GetSkinFile() override { return L"shadow.xml"; }
 
-  // Puts the companion directly behind `target`, 14 pixels larger on every
-  // side; hides it while `target` is hidden or minimised.
-  void Follow(HWND target);
+  // Puts the companion directly behind its window, 14 pixels larger on every
+  // side; hides it while the window is hidden or minimised.
+  void Follow();
+  // Follow() again once the current window change is over (a restacking in
+  // progress may still move the window); one request at a time.
+  void FollowSoon();
+  // FollowSoon() when the companion is shown but no longer directly behind
+  // its window.
+  void CheckPlace();
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) override;
@@ -23,7 +31,7 @@ class ShadowWindow : public ui::WindowImplBase {
 
  private:
   HWND target_ = nullptr;
-  bool refollow_pending_ = false;
+  bool follow_pending_ = false;
 };
 
 }  // namespace comp

@@ -3,13 +3,6 @@
 #include "kit/comp/shadow_window.h"
 
 namespace comp {
-namespace {
-
-// Private: place the companion again once the current window change is over
-// (a restacking in progress may still move this window after our handler).
-constexpr UINT kMsgPlaceShadow = WM_APP + 0x3A3;
-
-}  // namespace
 
 ShadowWndBase::ShadowWndBase() = default;
 
@@ -40,14 +33,10 @@ void ShadowWndBase::OnCreated() {
     return;
   }
   shadow_ = shadow;
-  PlaceShadow();
+  shadow_->Follow();
 }
 
 HWND ShadowWndBase::GetShadowHWND() const { return shadow_ ? shadow_->GetHWND() : nullptr; }
-
-void ShadowWndBase::PlaceShadow() {
-  if (shadow_ && hwnd_) shadow_->Follow(hwnd_);
-}
 
 LRESULT ShadowWndBase::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
   switch (msg) {
@@ -57,16 +46,12 @@ LRESULT ShadowWndBase::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_SHOWWINDOW:
     case WM_SIZE: {
       LRESULT r = WindowImplBase::HandleMessage(msg, wparam, lparam);
-      PlaceShadow();
-      if (!place_pending_ && hwnd_) {
-        place_pending_ = PostMessageW(hwnd_, kMsgPlaceShadow, 0, 0) != FALSE;
+      if (shadow_ && hwnd_) {
+        shadow_->Follow();
+        shadow_->FollowSoon();  // this change may not be over yet
       }
       return r;
     }
-    case kMsgPlaceShadow:
-      place_pending_ = false;
-      PlaceShadow();
-      return 0;
     case WM_DESTROY:
       if (shadow_) {
         HWND shadow = shadow_->GetHWND();
@@ -79,12 +64,8 @@ LRESULT ShadowWndBase::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
   }
   LRESULT r = WindowImplBase::HandleMessage(msg, wparam, lparam);
   // The system restacks windows on its own occasions (mouse input under
-  // Wine, for one) without telling us: put the companion back afterwards.
-  HWND shadow = GetShadowHWND();
-  if (shadow && hwnd_ && !place_pending_ && IsWindowVisible(shadow) &&
-      GetWindow(hwnd_, GW_HWNDNEXT) != shadow) {
-    place_pending_ = PostMessageW(hwnd_, kMsgPlaceShadow, 0, 0) != FALSE;
-  }
+  // Wine, for one) without telling us: the companion goes back afterwards.
+  if (shadow_ && hwnd_) shadow_->CheckPlace();
   return r;
 }
 

@@ -26,10 +26,7 @@ class ShadowWndBase : public ui::WindowImplBase {
   void OnCreated() override;
 
  private:
-  void PlaceShadow();
-
   ShadowWindow* shadow_ = nullptr;
-  bool place_pending_ = false;
 };
 
 }  // namespace comp

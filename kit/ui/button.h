@@ -25,6 +25,7 @@ class Button : public Label {
   int GetHotAlpha() const { return hot_alpha_; }
 
   bool IsFocusable() const override { return true; }
+  bool StopsCaptionDrag() const override { return true; }
   void SetEnabled(bool enabled) override;
   void HandleEvent(EventArgs& event) override;
   void SetAttribute(const std::wstring& name, const std::wstring& value) override;

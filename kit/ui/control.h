@@ -88,6 +88,9 @@ class Control : public virtual base::SupportWeakCallback {
   bool IsFocused() const;
   // Whether the control takes the focus and mouse input.
   virtual bool IsFocusable() const { return false; }
+  // True for a control the mouse works in (a button, text): a window's
+  // caption area is never dragged by it.
+  virtual bool StopsCaptionDrag() const { return false; }
   void SetMouseEnabled(bool enabled) { mouse_enabled_ = enabled; }
   bool IsMouseEnabled() const { return mouse_enabled_; }
 

@@ -9,6 +9,7 @@
 
 #include "kit/ui/resources.h"
 #include "platform/win/files.h"
+#include "platform/win/scoped.h"
 
 namespace ui {
 namespace {
@@ -55,9 +56,9 @@ bool GlobalManager::Startup(const std::wstring& resource_root,
   (void)adapt_dpi;  // the kit draws in device pixels; no scaling is offered
   KitResources& r = Resources();
   if (r.started) Shutdown();
-  Gdiplus::GdiplusStartupInput input;
-  if (Gdiplus::GdiplusStartup(&r.gdiplus_token, &input, nullptr) != Gdiplus::Ok) {
-    r.gdiplus_token = 0;
+  r.gdiplus.emplace();
+  if (!r.gdiplus->ok()) {
+    r.gdiplus.reset();
     return false;
   }
   INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
@@ -81,14 +82,12 @@ void GlobalManager::Shutdown() {
   KitResources& r = Resources();
   r.images.clear();
   r.gdip_fonts.clear();
-  for (auto& f : r.fonts) DeleteObject(f.second);
   r.fonts.clear();
   r.default_font_id.clear();
   r.globals = Definitions();
   r.strings.clear();
   r.factory = nullptr;
-  if (r.gdiplus_token) Gdiplus::GdiplusShutdown(r.gdiplus_token);
-  r.gdiplus_token = 0;
+  r.gdiplus.reset();  // after every GDI+ object above
   r.started = false;
 }
 
@@ -119,11 +118,8 @@ void AddFonts(const std::vector<FontDefinition>& fonts) {
     HFONT font = MakeFont(def);
     if (!font) continue;
     auto old = r.fonts.find(def.id);
-    if (old != r.fonts.end()) {
-      r.gdip_fonts.erase(old->second);
-      DeleteObject(old->second);
-    }
-    r.fonts[def.id] = font;
+    if (old != r.fonts.end()) r.gdip_fonts.erase(old->second.get());
+    r.fonts[def.id].Reset(font);
     if (def.is_default) r.default_font_id = def.id;
   }
 }
@@ -137,25 +133,27 @@ HFONT FontForId(const std::wstring& id) {
   KitResources& r = Resources();
   auto it = r.fonts.find(id.empty() ? r.default_font_id : id);
   if (it == r.fonts.end()) it = r.fonts.find(r.default_font_id);
-  return it == r.fonts.end() ? r.stock_font : it->second;
+  return it == r.fonts.end() ? r.stock_font : it->second.get();
 }
 
 Gdiplus::Font* GdiplusFontForId(const std::wstring& id) {
   KitResources& r = Resources();
-  if (!r.gdiplus_token) return nullptr;
+  if (!r.gdiplus) return nullptr;
   HFONT font = FontForId(id);
   auto it = r.gdip_fonts.find(font);
   if (it != r.gdip_fonts.end()) return it->second.get();
-  HDC dc = GetDC(nullptr);
-  auto gf = std::make_unique<Gdiplus::Font>(dc, font);
-  ReleaseDC(nullptr, dc);
+  std::unique_ptr<Gdiplus::Font> gf;
+  {
+    platform::ScopedWindowDc screen(nullptr);
+    gf = std::make_unique<Gdiplus::Font>(screen.get(), font);
+  }
   if (gf->GetLastStatus() != Gdiplus::Ok) return nullptr;
   return (r.gdip_fonts[font] = std::move(gf)).get();
 }
 
 Gdiplus::Bitmap* ImageForPath(const std::wstring& full_path) {
   KitResources& r = Resources();
-  if (!r.gdiplus_token || full_path.empty()) return nullptr;
+  if (!r.gdiplus || full_path.empty()) return nullptr;
   auto it = r.images.find(full_path);
   if (it != r.images.end()) return it->second.get();
   std::unique_ptr<Gdiplus::Bitmap> bitmap;

@@ -12,6 +12,7 @@
 #include "kit/core/align.h"
 #include "kit/ui/global_manager.h"
 #include "kit/ui/resources.h"
+#include "platform/win/scoped.h"
 
 namespace ui {
 namespace {
@@ -148,10 +149,10 @@ UiSize MeasureText(const std::wstring& text, const std::wstring& font_id, unsign
   if (text.empty()) return {};
   Gdiplus::Font* font = GdiplusFontForId(font_id);
   if (!font) return {};
-  HDC dc = GetDC(nullptr);
   UiSize size;
   {
-    Gdiplus::Graphics g(dc);
+    platform::ScopedWindowDc dc(nullptr);
+    Gdiplus::Graphics g(dc.get());
     g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
     Gdiplus::StringFormat format;
     SetupFormat(style & ~(kTextEndEllipsis | kTextCenter | kTextRight | kTextVCenter | kTextBottom),
@@ -162,7 +163,6 @@ UiSize MeasureText(const std::wstring& text, const std::wstring& font_id, unsign
                     Gdiplus::RectF(0, 0, width, 100000.0f), &format, &out);
     size = {static_cast<int>(std::ceil(out.Width)), static_cast<int>(std::ceil(out.Height))};
   }
-  ReleaseDC(nullptr, dc);
   return size;
 }
 

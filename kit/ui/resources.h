@@ -7,16 +7,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kit/core/description.h"
 #include "kit/core/lang_file.h"
-
-namespace Gdiplus {
-class Bitmap;
-class Font;
-}  // namespace Gdiplus
+#include "platform/win/scoped.h"
 
 namespace ui {
 
@@ -28,12 +25,12 @@ struct KitResources {
   std::wstring language_path;
   Definitions globals;
   LangTable strings;
-  std::map<std::wstring, HFONT> fonts;  // by id
+  std::map<std::wstring, platform::ScopedGdiObject<HFONT>> fonts;  // by id
   std::wstring default_font_id;
   HFONT stock_font = nullptr;  // when the file names no default font
   std::map<std::wstring, std::unique_ptr<Gdiplus::Bitmap>> images;  // by full path
   std::map<HFONT, std::unique_ptr<Gdiplus::Font>> gdip_fonts;
-  ULONG_PTR gdiplus_token = 0;
+  std::optional<platform::ScopedGdiplus> gdiplus;  // while started
   std::function<Control*(const std::wstring&)> factory;
   bool started = false;
 };

@@ -10,6 +10,7 @@ class RichEdit : public Label {
  public:
   RichEdit();
   std::wstring GetType() const override;
+  bool StopsCaptionDrag() const override { return true; }
   void SetAttribute(const std::wstring& name, const std::wstring& value) override;
 };
 

@@ -1,95 +1,18 @@
+// Creation and placement of a kit window, its control tree and properties,
+// and the message dispatch to the kit's parts: frame (window_frame.cpp),
+// painting (window_paint.cpp) and input (window_input.cpp).
 #include "kit/ui/window.h"
 
-// clang-format off
 #include <windows.h>
-#include <windowsx.h>
-#include <objidl.h>
-#include <gdiplus.h>
-// clang-format on
 
 #include <algorithm>
 
-#include "kit/core/hit_test.h"
 #include "kit/core/values.h"
-#include "kit/ui/button.h"
 #include "kit/ui/global_manager.h"
-#include "kit/ui/render.h"
-#include "kit/ui/rich_edit.h"
 
 namespace ui {
-namespace {
 
-// Private: a deferred repaint of a layered window.
-constexpr UINT kMsgLayeredPaint = WM_APP + 0x3A1;
-
-LRESULT ToHitCode(HitArea area) {
-  switch (area) {
-    case HitArea::kCaption:
-      return HTCAPTION;
-    case HitArea::kLeft:
-      return HTLEFT;
-    case HitArea::kRight:
-      return HTRIGHT;
-    case HitArea::kTop:
-      return HTTOP;
-    case HitArea::kTopLeft:
-      return HTTOPLEFT;
-    case HitArea::kTopRight:
-      return HTTOPRIGHT;
-    case HitArea::kBottom:
-      return HTBOTTOM;
-    case HitArea::kBottomLeft:
-      return HTBOTTOMLEFT;
-    case HitArea::kBottomRight:
-      return HTBOTTOMRIGHT;
-    default:
-      return HTCLIENT;
-  }
-}
-
-// A 32-bit top-down DIB the control tree is painted into.
-class PaintBuffer {
- public:
-  PaintBuffer(HDC ref, int cx, int cy) : cx_(cx), cy_(cy) {
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = cx;
-    bi.bmiHeader.biHeight = -cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    dc_ = CreateCompatibleDC(ref);
-    bitmap_ = CreateDIBSection(ref, &bi, DIB_RGB_COLORS, &bits_, nullptr, 0);
-    if (dc_ && bitmap_) old_ = SelectObject(dc_, bitmap_);
-  }
-  ~PaintBuffer() {
-    if (dc_ && old_) SelectObject(dc_, old_);
-    if (bitmap_) DeleteObject(bitmap_);
-    if (dc_) DeleteDC(dc_);
-  }
-  PaintBuffer(const PaintBuffer&) = delete;
-  PaintBuffer& operator=(const PaintBuffer&) = delete;
-  bool Valid() const { return dc_ && bitmap_ && bits_; }
-  HDC Dc() const { return dc_; }
-  // Wraps the pixels (premultiplied alpha, as UpdateLayeredWindow wants).
-  std::unique_ptr<Gdiplus::Bitmap> Surface() {
-    return std::make_unique<Gdiplus::Bitmap>(cx_, cy_, cx_ * 4, PixelFormat32bppPARGB,
-                                             static_cast<BYTE*>(bits_));
-  }
-
- private:
-  int cx_, cy_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  void* bits_ = nullptr;
-};
-
-}  // namespace
-
-Window::Window()
-    : shadow_image_(L"file='../public/bk/bk_shadow.png' corner='30,30,30,30'"),
-      shadow_band_(14, 14, 14, 14) {}
+Window::Window() : shadow_band_(14, 14, 14, 14) {}
 
 Window::~Window() {
   Box* root = root_;
@@ -192,32 +115,6 @@ Control* Window::FindControlAt(UiPoint point) const {
   return root_ ? root_->FindControlAt(point) : nullptr;
 }
 
-void Window::SetFocusControl(Control* control) {
-  if (control == focus_) return;
-  Control* old = focus_;
-  focus_ = control;
-  if (old) {
-    EventArgs e;
-    e.type = kEventKillFocus;
-    e.sender = old;
-    old->HandleEvent(e);
-  }
-  if (focus_ && focus_ == control) {
-    if (hwnd_ && GetFocus() != hwnd_) ::SetFocus(hwnd_);
-    EventArgs e;
-    e.type = kEventSetFocus;
-    e.sender = control;
-    control->HandleEvent(e);
-  }
-}
-
-void Window::ForgetControl(Control* control) {
-  if (focus_ == control) focus_ = nullptr;
-  if (hot_ == control) hot_ = nullptr;
-  if (pushed_ == control) pushed_ = nullptr;
-  if (hwnd_ && timers_.erase(control)) KillTimer(hwnd_, reinterpret_cast<UINT_PTR>(control));
-}
-
 void Window::SetInitSize(int cx, int cy) {
   init_size_ = {cx, cy};
   if (!hwnd_ || cx <= 0 || cy <= 0) return;
@@ -251,6 +148,8 @@ void Window::SetAttribute(const std::wstring& name, const std::wstring& value) {
     SetMinInfo(s.cx, s.cy);
   } else if (name == L"shadowattached") {
     SetShadowAttached(ParseBool(value));
+  } else if (name == L"shadowimage") {
+    shadow_image_ = value;
   } else if (name == L"text") {
     SetText(value);
   }
@@ -264,19 +163,6 @@ void Window::AddMessageFilter(IUIMessageFilter* filter) {
 
 void Window::RemoveMessageFilter(IUIMessageFilter* filter) {
   filters_.erase(std::remove(filters_.begin(), filters_.end(), filter), filters_.end());
-}
-
-void Window::Invalidate(const UiRect& rc) {
-  if (!hwnd_) return;
-  if (IsLayered()) {
-    if (!layered_paint_pending_) {
-      layered_paint_pending_ = true;
-      PostMessageW(hwnd_, kMsgLayeredPaint, 0, 0);
-    }
-    return;
-  }
-  RECT r = {rc.left, rc.top, rc.right, rc.bottom};
-  InvalidateRect(hwnd_, &r, FALSE);
 }
 
 void Window::Relayout() {
@@ -368,227 +254,21 @@ LRESULT Window::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
 void Window::OnFinalMessage(HWND hwnd) { (void)hwnd; }
 
 LRESULT Window::KitHandleMessage(UINT msg, WPARAM wparam, LPARAM lparam, bool& handled) {
-  handled = true;
-  switch (msg) {
-    case WM_NCCALCSIZE:
-      // The whole window is client area; the kit paints everything.
-      if (wparam) return 0;
-      break;
-    case WM_NCACTIVATE:
-      return IsIconic(hwnd_) ? CallDefault(msg, wparam, lparam) : TRUE;
-    case WM_NCPAINT:
-      return 0;
-    case WM_NCHITTEST: {
-      POINT pt = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-      ScreenToClient(hwnd_, &pt);
-      RECT rc;
-      GetClientRect(hwnd_, &rc);
-      HitTestInput in;
-      in.point = {pt.x, pt.y};
-      in.client = {rc.right - rc.left, rc.bottom - rc.top};
-      in.caption = caption_;
-      in.size_box = size_box_;
-      in.maximized = IsZoomed(hwnd_) != FALSE;
-      Control* under = FindControlAt(in.point);
-      if (!under) {
-        in.under = ControlUnder::kNone;
-      } else if (dynamic_cast<Button*>(under) || dynamic_cast<RichEdit*>(under)) {
-        in.under = ControlUnder::kButtonOrEdit;
-      } else {
-        in.under = ControlUnder::kPlain;
-      }
-      return ToHitCode(HitTestWindow(in));
-    }
-    case WM_GETMINMAXINFO: {
-      auto* mmi = reinterpret_cast<MINMAXINFO*>(lparam);
-      MONITORINFO mi = {sizeof(mi)};
-      if (GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &mi)) {
-        mmi->ptMaxPosition.x = mi.rcWork.left - mi.rcMonitor.left;
-        mmi->ptMaxPosition.y = mi.rcWork.top - mi.rcMonitor.top;
-        mmi->ptMaxSize.x = mi.rcWork.right - mi.rcWork.left;
-        mmi->ptMaxSize.y = mi.rcWork.bottom - mi.rcWork.top;
-      }
-      if (min_info_.cx > 0) mmi->ptMinTrackSize.x = min_info_.cx;
-      if (min_info_.cy > 0) mmi->ptMinTrackSize.y = min_info_.cy;
-      return 0;
-    }
-    case WM_SIZE:
-      needs_layout_ = true;
-      if (IsLayered()) {
-        Invalidate(UiRect());
-      } else {
-        InvalidateRect(hwnd_, nullptr, FALSE);
-      }
-      handled = false;
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(hwnd_, &ps);
-      EndPaint(hwnd_, &ps);
-      PaintAll();
-      return 0;
-    }
-    case kMsgLayeredPaint:
-      layered_paint_pending_ = false;
-      PaintAll();
-      return 0;
-    case WM_TIMER: {
-      auto* control = reinterpret_cast<Control*>(wparam);
-      auto it = timers_.find(control);
-      if (it == timers_.end()) {
-        handled = false;
-        return 0;
-      }
-      std::function<void()> tick = it->second;
-      tick();
-      return 0;
-    }
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP:
-      RouteMouse(msg, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
-      handled = false;
-      return 0;
-    case WM_MOUSELEAVE:
-      mouse_tracking_ = false;
-      SetHot(nullptr, {});
-      handled = false;
-      return 0;
-    case WM_CAPTURECHANGED:
-      if (pushed_ && reinterpret_cast<HWND>(lparam) != hwnd_) {
-        // Capture lost (another window took it): the press is over.
-        Control* pushed = pushed_;
-        pushed_ = nullptr;
-        EventArgs e;
-        e.type = kEventMouseLeave;
-        e.sender = pushed;
-        pushed->HandleEvent(e);
-      }
-      handled = false;
-      return 0;
-    case WM_KILLFOCUS:
-      handled = false;
-      return 0;
-    default:
-      break;
-  }
-  handled = false;
-  return 0;
+  // Each message belongs to one part; a part may act on a message and still
+  // leave it to the default handling.
+  LRESULT result = 0;
+  handled = FrameMessage(msg, wparam, lparam, &result) ||
+            PaintMessage(msg, wparam, lparam, &result) ||
+            InputMessage(msg, wparam, lparam, &result) || (msg == WM_TIMER && RunTimer(wparam));
+  return result;
 }
 
-void Window::SetHot(Control* control, UiPoint point) {
-  if (control == hot_) return;
-  Control* old = hot_;
-  hot_ = control;
-  if (old) {
-    EventArgs e;
-    e.type = kEventMouseLeave;
-    e.sender = old;
-    e.mouse = point;
-    old->HandleEvent(e);
-  }
-  if (hot_) {
-    EventArgs e;
-    e.type = kEventMouseEnter;
-    e.sender = hot_;
-    e.mouse = point;
-    hot_->HandleEvent(e);
-  }
-}
-
-void Window::RouteMouse(UINT msg, UiPoint point) {
-  if (!mouse_tracking_) {
-    TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, hwnd_, 0};
-    mouse_tracking_ = TrackMouseEvent(&tme) != FALSE;
-  }
-  Control* under = FindControlAt(point);
-  if (under && !under->IsEnabled()) under = nullptr;
-  base::WeakFlag alive = GetWeakFlag();
-  switch (msg) {
-    case WM_MOUSEMOVE: {
-      // While a button is pressed it stays the hot control.
-      if (!pushed_) SetHot(under, point);
-      if (Control* target = pushed_ ? pushed_ : under) {
-        EventArgs e;
-        e.type = kEventMouseMove;
-        e.sender = target;
-        e.mouse = point;
-        target->HandleEvent(e);
-      }
-      break;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      SetHot(under, point);
-      if (!under) break;
-      pushed_ = under;
-      SetCapture(hwnd_);
-      if (under->IsFocusable()) SetFocusControl(under);
-      EventArgs e;
-      e.type = kEventMouseButtonDown;
-      e.sender = under;
-      e.mouse = point;
-      under->HandleEvent(e);
-      break;
-    }
-    case WM_LBUTTONUP: {
-      Control* pushed = pushed_;
-      pushed_ = nullptr;
-      if (GetCapture() == hwnd_) ReleaseCapture();
-      if (!pushed) break;
-      EventArgs e;
-      e.type = kEventMouseButtonUp;
-      e.sender = pushed;
-      e.mouse = point;
-      pushed->HandleEvent(e);  // a click may close and delete the window
-      if (alive.expired() || !hwnd_) return;
-      if (pushed != FindControlAt(point)) SetHot(FindControlAt(point), point);
-      break;
-    }
-    default:
-      break;
-  }
-}
-
-void Window::PaintAll() {
-  if (!hwnd_) return;
-  if (needs_layout_) Relayout();
-  RECT rc;
-  GetClientRect(hwnd_, &rc);
-  int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
-  if (cx <= 0 || cy <= 0) return;
-  HDC screen = GetDC(hwnd_);
-  {
-    PaintBuffer buffer(screen, cx, cy);
-    if (buffer.Valid()) {
-      {
-        std::unique_ptr<Gdiplus::Bitmap> surface = buffer.Surface();
-        Gdiplus::Graphics g(surface.get());
-        g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-        g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
-        Render render(&g, resource_path_);
-        if (shadow_attached_ && !shadow_image_.empty()) {
-          render.DrawImage(UiRect(0, 0, cx, cy), shadow_image_);
-        }
-        if (root_) root_->Paint(render, UiRect(0, 0, cx, cy));
-      }
-      if (IsLayered()) {
-        RECT wr;
-        GetWindowRect(hwnd_, &wr);
-        POINT dst = {wr.left, wr.top};
-        SIZE size = {cx, cy};
-        POINT src = {0, 0};
-        BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        UpdateLayeredWindow(hwnd_, screen, &dst, &size, buffer.Dc(), &src, 0, &blend, ULW_ALPHA);
-      } else {
-        BitBlt(screen, 0, 0, cx, cy, buffer.Dc(), 0, 0, SRCCOPY);
-      }
-    }
-  }
-  ReleaseDC(hwnd_, screen);
+bool Window::RunTimer(WPARAM id) {
+  auto it = timers_.find(reinterpret_cast<Control*>(id));
+  if (it == timers_.end()) return false;
+  std::function<void()> tick = it->second;  // the tick may replace or kill its timer
+  tick();
+  return true;
 }
 
 }  // namespace ui

@@ -1,7 +1,9 @@
 // A kit window: a Win32 window that holds a control tree, lays it out,
 // paints it (layered windows with per-pixel alpha), routes mouse and focus to
 // its controls and answers the system's hit test from its drag area and
-// resize borders.
+// resize borders. One file per part: creation and placement (window.cpp),
+// frame (window_frame.cpp), painting (window_paint.cpp), input
+// (window_input.cpp).
 #pragma once
 
 #include <windows.h>
@@ -72,7 +74,7 @@ class Window : public virtual base::SupportWeakCallback {
   bool IsShadowAttached() const { return shadow_attached_; }
   bool IsLayered() const;
   // Applies one "Window" attribute (size, caption, sizebox, mininfo,
-  // shadowattached, ...).
+  // shadowattached, shadowimage, ...).
   void SetAttribute(const std::wstring& name, const std::wstring& value);
 
   // Resource folder of the window's description ("cef\"), pictures resolve
@@ -101,12 +103,8 @@ class Window : public virtual base::SupportWeakCallback {
   void SetControlTimer(Control* control, int interval_ms, std::function<void()> tick);
   void KillControlTimer(Control* control);
 
-  // The kit's own shadow: a picture drawn over a band around the root
-  // control while the shadow is attached.
-  void SetShadowImage(const std::wstring& image, UiRect band) {
-    shadow_image_ = image;
-    shadow_band_ = band;
-  }
+  // The kit's own shadow: a band around the root control while the shadow
+  // is attached, with the description's "shadowimage" drawn over it.
   UiRect ShadowInset() const;
 
  protected:
@@ -130,6 +128,14 @@ class Window : public virtual base::SupportWeakCallback {
   bool final_message_due_ = false;
   bool RegisterWindowClass();
   LRESULT KitHandleMessage(UINT msg, WPARAM wparam, LPARAM lparam, bool& handled);
+  bool RunTimer(WPARAM id);
+  // The parts' messages: true when answered with *result, false when the
+  // default handling follows (a part may have acted on it all the same).
+  bool FrameMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result);
+  bool PaintMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result);
+  bool InputMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result);
+  LRESULT HitTest(POINT screen_point) const;
+  void FillMinMaxInfo(MINMAXINFO* mmi) const;
   void PaintAll();
   void RouteMouse(UINT msg, UiPoint point);
   void SetHot(Control* control, UiPoint point);
@@ -149,7 +155,7 @@ class Window : public virtual base::SupportWeakCallback {
   bool layered_paint_pending_ = false;
   bool in_create_ = false;  // inside CreateWindowEx: a WS_MAXIMIZE is not applied yet
   bool creating_ = false;
-  std::wstring shadow_image_;
+  std::wstring shadow_image_;  // none unless the description names one
   UiRect shadow_band_;
   std::wstring resource_path_;
   Definitions local_;

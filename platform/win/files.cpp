@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/win/scoped.h"
+
 namespace platform {
 
 std::wstring ModulePath() {
@@ -41,35 +43,34 @@ bool CreateFolderTree(const std::wstring& folder, size_t from) {
 
 bool ReadWholeFile(const std::wstring& path, size_t limit, std::string* bytes) {
   bytes->clear();
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  const ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
   LARGE_INTEGER size = {};
-  bool ok = GetFileSizeEx(file, &size) && size.QuadPart >= 0 &&
+  bool ok = GetFileSizeEx(file.get(), &size) && size.QuadPart >= 0 &&
             static_cast<unsigned long long>(size.QuadPart) <= limit;
   if (ok) {
     bytes->resize(static_cast<size_t>(size.QuadPart));
     DWORD read = 0;
     ok = bytes->empty() ||
-         (ReadFile(file, bytes->data(), static_cast<DWORD>(bytes->size()), &read, nullptr) &&
+         (ReadFile(file.get(), bytes->data(), static_cast<DWORD>(bytes->size()), &read, nullptr) &&
           read == bytes->size());
   }
-  CloseHandle(file);
   if (!ok) bytes->clear();
   return ok;
 }
 
 bool WriteWholeFile(const std::wstring& path, std::string_view bytes, unsigned long attributes) {
-  HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  const ScopedHandle file(
+      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
+  if (!file) return false;
   bool complete = true;
   if (!bytes.empty()) {
     DWORD written = 0;
-    complete = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-               written == bytes.size();
+    complete =
+        WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size();
   }
-  CloseHandle(file);
   return complete;
 }
 

@@ -11,7 +11,7 @@
 #include "installer/dll_search.h"
 #include "installer/process_check.h"
 #include "installer/program_start.h"
-#include "installer/scoped_win.h"
+#include "platform/win/scoped.h"
 #include "installer/shortcuts.h"
 #include "installer/taskbar_pin.h"
 
@@ -56,8 +56,8 @@ struct LinkFields {
 };
 
 LinkFields ReadLink(const std::wstring& path) {
-  installer::ComPtr<IShellLinkW> link;
-  installer::ComPtr<IPersistFile> file;
+  platform::ComPtr<IShellLinkW> link;
+  platform::ComPtr<IPersistFile> file;
   LinkFields out;
   if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                               link.receive_void())) ||
@@ -92,7 +92,7 @@ bool NotRunning(const std::wstring& name) { return !installer::IsProcessRunning(
 
 class InstallerWin : public testing::Test {
  protected:
-  installer::ScopedComInit com_;
+  platform::ScopedCom com_;
 };
 
 TEST_F(InstallerWin, ShellLinkKeepsTargetFolderAndNoArguments) {
@@ -155,7 +155,7 @@ TEST_F(InstallerWin, SeesARunningProgramByNameInAnyCase) {
   std::wstring line = L"\"" + exe + L"\"";
   ASSERT_TRUE(CreateProcessW(exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                              &startup, &info));
-  installer::ScopedHandle process(info.hProcess), thread(info.hThread);
+  platform::ScopedHandle process(info.hProcess), thread(info.hThread);
   EXPECT_TRUE(installer::IsProcessRunning(L"ORVEL_PROBE.EXE"));
   EXPECT_TRUE(installer::IsProcessRunning(L"orvel_probe.exe"));
   EXPECT_FALSE(installer::IsProcessRunning(L"orvel_probe"));  // the whole name, not a prefix

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "installer/scoped_win.h"
+#include "platform/win/scoped.h"
 
 namespace {
 
@@ -19,8 +19,8 @@ std::string Utf8(const wchar_t* text) {
 }
 
 std::string Describe(const wchar_t* link_path) {
-  installer::ComPtr<IShellLinkW> link;
-  installer::ComPtr<IPersistFile> file;
+  platform::ComPtr<IShellLinkW> link;
+  platform::ComPtr<IPersistFile> file;
   if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                               link.receive_void())) ||
       FAILED(link->QueryInterface(IID_IPersistFile, file.receive_void())) ||
@@ -37,7 +37,7 @@ std::string Describe(const wchar_t* link_path) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  installer::ScopedComInit com;
+  platform::ScopedCom com;
   for (int i = 1; i < argc; ++i) std::printf("%s\n", Describe(argv[i]).c_str());
   return 0;
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "installer/scoped_win.h"
+#include "platform/win/scoped.h"
 #include "installer/uninstaller/uninstall_actions.h"
 
 namespace {
@@ -22,8 +22,8 @@ bool Exists(const std::wstring& path) {
 }
 
 void Write(const std::wstring& path) {
-  installer::ScopedHandle h(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+  platform::ScopedHandle h(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(h) << GetLastError();
 }
 
@@ -93,9 +93,9 @@ TEST_F(UninstallActions, RemovesTreesAndFilesAndReportsWhatIsLeft) {
   CreateDirectoryW((place_ + L"\\tree").c_str(), nullptr);
   Write(place_ + L"\\tree\\in-use.txt");
   Write(place_ + L"\\tree\\free.txt");
-  installer::ScopedHandle in_use(CreateFileW((place_ + L"\\tree\\in-use.txt").c_str(), GENERIC_READ,
-                                             FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                             FILE_ATTRIBUTE_NORMAL, nullptr));
+  platform::ScopedHandle in_use(CreateFileW((place_ + L"\\tree\\in-use.txt").c_str(), GENERIC_READ,
+                                            FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(in_use);
   EXPECT_FALSE(uninstaller::CarryOutSteps({Step(StepKind::kDeleteTree, L"tree")}));
   EXPECT_TRUE(Exists(place_ + L"\\tree\\in-use.txt"));
@@ -111,9 +111,9 @@ TEST_F(UninstallActions, RemovesTreesAndFilesAndReportsWhatIsLeft) {
 // point through its reparse data.
 bool MakeJunction(const std::wstring& link, const std::wstring& target) {
   if (!CreateDirectoryW(link.c_str(), nullptr)) return false;
-  installer::ScopedHandle h(CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                        nullptr));
+  platform::ScopedHandle h(CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                       nullptr));
   if (!h) return false;
   const std::wstring substitute = L"\\??\\" + target;
   const WORD name_bytes = static_cast<WORD>(substitute.size() * sizeof(wchar_t));

@@ -180,6 +180,20 @@ TEST(ShippedFiles, WindowsParse) {
   }
 }
 
+// The shadow companion's picture comes from its description (the kit has no
+// picture of its own): the theme's one, beside the companion's folder.
+TEST(ShippedFiles, ShadowPicture) {
+  WindowDescription d;
+  ASSERT_EQ(ParseWindowDescription(ReadFile(kTheme + "shadow/shadow.xml"), &d),
+            DescriptionError::kNone);
+  std::wstring image;
+  for (const Attribute& a : d.window_attributes) {
+    if (a.name == L"shadowimage") image = a.value;
+  }
+  EXPECT_EQ(image, L"file='../public/bk/bk_shadow.png' corner='30,30,30,30'");
+  EXPECT_FALSE(ReadFile(kTheme + "shadow/../public/bk/bk_shadow.png").empty());
+}
+
 TEST(LangFile, Rules) {
   LangTable t = ParseLangFile(
       "\xEF\xBB\xBF"

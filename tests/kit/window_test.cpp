@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -22,6 +23,7 @@
 #include "kit/ui/global_manager.h"
 #include "kit/ui/label.h"
 #include "kit/ui/render.h"
+#include "kit/ui/rich_edit.h"
 #include "kit/ui/window_impl_base.h"
 
 // clang-format off
@@ -157,6 +159,30 @@ TEST_F(KitWindows, StartWindow) {
           {1315, 0, HTCAPTION},    // no resize border
       };
   for (const auto& t : hits) EXPECT_EQ(HitAt(h, t.x, t.y), t.hit) << t.x << "," << t.y;
+
+  // In the caption area, the controls the mouse works in are never dragged
+  // by; plain ones are.
+  ui::Box* bar = w->FindControl(L"btn_close")->GetParent();
+  struct {
+    ui::Control* control;
+    LRESULT hit;
+  } kinds[] = {{new ui::Label(), HTCAPTION},
+               {new ui::Button(), HTCLIENT},
+               {new ui::RichEdit(), HTCLIENT},
+               {new ui::Control(), HTCAPTION}};
+  for (size_t i = 0; i < std::size(kinds); ++i) {
+    ui::Control* added = kinds[i].control;
+    added->SetFixedWidth(40);
+    added->SetFixedHeight(20);
+    ASSERT_TRUE(bar->Add(added));
+    w->Relayout();
+    UiRect pos = added->GetPos();
+    const int x = (pos.left + pos.right) / 2, y = (pos.top + pos.bottom) / 2;
+    ASSERT_EQ(w->FindControlAt({x, y}), added) << i;
+    EXPECT_LT(y, 741);
+    EXPECT_EQ(HitAt(h, x, y), kinds[i].hit) << i;
+    bar->Remove(added);
+  }
 
   // The root sees every button's click, with the sender's name.
   std::vector<std::wstring> clicks;
