@@ -31,6 +31,7 @@ if(WIN32 AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/browser/cef_native_control.h)
     page_messages.cpp
     orvelbrsvgw.rc)
   orvel_warnings(orvelbrsvgw)
+  orvel_ship_program(orvelbrsvgw)
   target_link_options(orvelbrsvgw PRIVATE -municode)
   target_link_libraries(orvelbrsvgw PRIVATE orvel_client_win orvel_browser orvel_kit orvel_settings
     ole32 shell32 shlwapi)
