@@ -11,16 +11,15 @@ endif()
 function(orvel_strip_program target)
   set(debug ${ORVEL_SYMBOLS_DIR}/$<TARGET_FILE_NAME:${target}>.debug)
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${ORVEL_SYMBOLS_DIR}
-    COMMAND ${ORVEL_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${debug}
-    COMMAND ${ORVEL_OBJCOPY} --strip-all --add-gnu-debuglink=${debug} $<TARGET_FILE:${target}>
+    COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/strip_program.sh ${ORVEL_OBJCOPY} ${PROJECT_SOURCE_DIR}
+            $<TARGET_FILE:${target}> ${debug}
     VERBATIM)
 endfunction()
 
 # Neither the programs nor their symbols depend on where the tree lies or
 # when it was linked: build paths are recorded under fixed names (a debugger
 # maps them back, e.g. gdb's "set substitute-path /orvel/src <checkout>"),
-# and the PE header carries no link time.
+# and the PE header carries no link time (stripped: the build's time).
 if(WIN32)
   add_compile_options(
     "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${ORVEL_CACHE}=/orvel/cache>"

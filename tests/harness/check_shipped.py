@@ -67,7 +67,8 @@ def main():
     faults = []
     scratch = Path(tempfile.mkdtemp())
     try:
-        programs = [(Path(p), Path(d)) for p, d in args.linked] + [(Path(p), None) for p in args.plain]
+        programs = [(Path(p), Path(d)) for p, d in args.linked]
+        programs += [(Path(p), None) for p in args.plain]
         for archive in args.archive:
             with zipfile.ZipFile(archive) as z:
                 for name in z.namelist():
@@ -75,7 +76,8 @@ def main():
                         z.extract(name, scratch / "archive")
                         programs.append((scratch / "archive" / name, None))
         for program, symbols in programs:
-            debug = [s for s in sections(args.objdump, program) if s.startswith((".debug", ".zdebug"))]
+            debug = [s for s in sections(args.objdump, program)
+                     if s.startswith((".debug", ".zdebug"))]
             if debug:
                 faults.append(f"{program}: debug sections {debug}")
             link = debug_link(args.objdump, program)
