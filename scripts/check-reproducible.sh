@@ -11,14 +11,15 @@
 # Both builds sign with one certificate (the reference's, or the first
 # build's throwaway one), as two release builds sign with the publisher's.
 # Uncommitted changes are not part of the check. Scratch under
-# $ORVEL_REPRO_TMP (default /tmp), removed afterwards.
+# $ORVEL_REPRO_TMP (default /tmp), removed afterwards unless the builds differ.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 reference=${1:-}
 commit=$(git -C "$ORVEL_ROOT" rev-parse HEAD)
 git -C "$ORVEL_ROOT" diff --quiet HEAD || echo "note: uncommitted changes are not checked (commit $commit)"
 scratch=$(mktemp -d "${ORVEL_REPRO_TMP:-/tmp}/orvel-repro.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
+differ=1
+trap '[ $differ = 1 ] || rm -rf "$scratch"' EXIT
 
 shipped=(
   win64/stage/orvelbrsvgw.exe win64/symbols/orvelbrsvgw.exe.debug
@@ -60,5 +61,9 @@ for f in "${shipped[@]}"; do
     differ=1
   fi
 done
-[ $differ = 0 ] && echo "== reproducible: ${#shipped[@]} files identical" || echo "== NOT reproducible"
+if [ $differ = 0 ]; then
+  echo "== reproducible: ${#shipped[@]} files identical"
+else
+  echo "== NOT reproducible; the builds are kept in $scratch"
+fi
 exit $differ
