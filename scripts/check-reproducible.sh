@@ -6,17 +6,21 @@
 #
 #   scripts/check-reproducible.sh             two fresh builds, compared
 #   scripts/check-reproducible.sh <build>     one fresh build against <build>,
-#                                             a clean build of this commit
+#                                             a clean build of this commit (CI)
 #
-# Both builds sign with one certificate (the reference's, or the first
-# build's throwaway one), as two release builds sign with the publisher's.
-# Uncommitted changes are not part of the check. Scratch under
-# $ORVEL_REPRO_TMP (default /tmp), removed afterwards unless the builds differ.
+# Uncommitted changes are not part of the check: with some, two fresh builds
+# are compared whatever the argument. Both builds sign with one certificate
+# (the reference's, or the first build's throwaway one), as two release
+# builds sign with the publisher's. Scratch under $ORVEL_REPRO_TMP (default
+# /tmp), removed afterwards unless the builds differ.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 reference=${1:-}
 commit=$(git -C "$ORVEL_ROOT" rev-parse HEAD)
-git -C "$ORVEL_ROOT" diff --quiet HEAD || echo "note: uncommitted changes are not checked (commit $commit)"
+if ! git -C "$ORVEL_ROOT" diff --quiet HEAD; then
+  echo "note: uncommitted changes are not checked: two fresh builds of $commit"
+  reference=
+fi
 scratch=$(mktemp -d "${ORVEL_REPRO_TMP:-/tmp}/orvel-repro.XXXXXX")
 differ=1
 trap '[ $differ = 1 ] || rm -rf "$scratch"' EXIT
@@ -65,5 +69,6 @@ if [ $differ = 0 ]; then
   echo "== reproducible: ${#shipped[@]} files identical"
 else
   echo "== NOT reproducible; the builds are kept in $scratch"
+  [ -z "$reference" ] || echo "   ($first must be a clean build of $commit: an older one differs)"
 fi
 exit $differ
