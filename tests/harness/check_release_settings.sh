@@ -41,6 +41,9 @@ configure "ORVEL_GAME_HOST 'game.example' occurs" "${real[@]}" -DORVEL_PORTAL_HO
 configure "ORVEL_PAYMENT_HOST 'portal.example' occurs" "${real[@]}" -DORVEL_PAYMENT_HOST=portal.example
 configure "must be printable ASCII" "${real[@]}" "-DORVEL_URL_INFO_ABOUT=https://p.example/a$(printf '\t')b"
 configure "needs the publisher's code-signing certificate" "${real[@]}" -DORVEL_SIGNING_PKCS12=
+"$src/cmake/make_test_certificate.sh" openssl "$scratch/signing"
+configure "throwaway certificate" "${real[@]}" -DORVEL_SIGNING_PKCS12= \
+  -DORVEL_SIGNING_CERT="$scratch/signing/code-signing.pem" -DORVEL_SIGNING_KEY="$scratch/signing/code-signing.key"
 configure "ORVEL_SIGNING_PKCS12: no file" "${real[@]}" -DORVEL_SIGNING_PKCS12="$scratch/none.p12"
 configure "not both" "${real[@]}" -DORVEL_SIGNING_CERT="$scratch/publisher.pem" \
   -DORVEL_SIGNING_KEY="$scratch/publisher.key"
