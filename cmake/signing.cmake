@@ -7,7 +7,12 @@ set(ORVEL_SIGNING_PASSWORD_FILE "" CACHE FILEPATH "File holding the password of 
 set(ORVEL_SIGNING_CERT "" CACHE FILEPATH "Code-signing certificate chain (PEM or DER); key in ORVEL_SIGNING_KEY")
 set(ORVEL_SIGNING_KEY "" CACHE FILEPATH "Private key of ORVEL_SIGNING_CERT")
 set(ORVEL_SIGNING_TIMESTAMP_URL "" CACHE STRING "RFC 3161 time-stamp service (empty: no time stamp)")
+# The build folder holds the trees (build/win64, build/win32); a tree made
+# right in the source folder keeps its own.
 get_filename_component(_build_folder ${PROJECT_BINARY_DIR} DIRECTORY)
+if(_build_folder STREQUAL PROJECT_SOURCE_DIR)
+  set(_build_folder ${PROJECT_BINARY_DIR})
+endif()
 set(ORVEL_TEST_SIGNING_DIR ${_build_folder}/signing CACHE PATH
   "Throwaway certificate of test and demo builds, shared by the trees of one build folder")
 
