@@ -30,6 +30,7 @@ if(WIN32)
     page_messages.cpp
     orvelbrsvgw.rc)
   orvel_warnings(orvelbrsvgw)
+  orvel_ship_program(orvelbrsvgw)
   target_link_options(orvelbrsvgw PRIVATE -municode)
   target_link_libraries(orvelbrsvgw PRIVATE orvel_client_win32 orvel_browser_win32 orvel_kit_win32 orvel_settings
     ole32 shell32 shlwapi)

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The full test run: set-up, build, then every tier. With an argument, one
 # tier only: unit (native unit tests, fuzz runs, format), wine (Windows test
-# programs under Wine), e2e (the real programs under Wine + Xvfb). The Wine
-# tiers run in a network namespace of their own (scripts/harness.sh), so two
-# runs, or a run and the demo, can go on at once.
+# programs under Wine), e2e (the real programs under Wine + Xvfb),
+# reproducible (the product trees built again elsewhere, compared byte for
+# byte with this build: one more win64 + win32 build). The Wine tiers run in
+# a network namespace of their own (scripts/harness.sh), so two runs, or a
+# run and the demo, can go on at once.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/env.sh"
 tiers=("$@")
-[ ${#tiers[@]} -gt 0 ] || tiers=(unit wine e2e)
+[ ${#tiers[@]} -gt 0 ] || tiers=(unit wine e2e reproducible)
 source "$here/netns.sh"
 for tier in "${tiers[@]}"; do  # before the build: at once when no namespace can be made
   case $tier in wine|e2e) netns_private || netns_unshare_options >/dev/null ;; esac
@@ -33,7 +35,9 @@ for tier in "${tiers[@]}"; do
           ctest --test-dir '$ORVEL_BUILD'/\$tree -L $tier -j $j --output-on-failure --no-tests=ignore || rc=1
         done
         exit \$rc" || status=1 ;;
-    *) echo "error: unknown tier '$tier' (unit, wine, e2e)" >&2; exit 2 ;;
+    reproducible)
+      "$here/check-reproducible.sh" "$ORVEL_BUILD" || status=1 ;;
+    *) echo "error: unknown tier '$tier' (unit, wine, e2e, reproducible)" >&2; exit 2 ;;
   esac
 done
 [ $status = 0 ] && echo "== all tests passed" || echo "== some tests FAILED"

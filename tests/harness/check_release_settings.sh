@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A release configure refuses the development signing key, loopback hosts and
-# extra engine switches, and accepts real values. Every configure refuses
+# A release configure refuses the development signing key, loopback hosts,
+# extra engine switches and a missing code-signing certificate, and accepts
+# real values. Every configure refuses
 # hosts that cannot work (empty, not a host name, or ones the login page's
 # policy would find in the access address), and the generated literals hold
 # each value exactly, whatever characters it has.
@@ -8,7 +9,9 @@ set -u
 src=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-real=(-DORVEL_RELEASE=ON -DORVEL_REPORT_SIGNING_KEY=Zq7-real-key -DORVEL_PORTAL_HOST=portal.example
+# Configure checks only that the certificate files are there.
+touch "$scratch/publisher.p12" "$scratch/publisher.pem" "$scratch/publisher.key"
+real=(-DORVEL_SIGNING_PKCS12="$scratch/publisher.p12" -DORVEL_RELEASE=ON -DORVEL_REPORT_SIGNING_KEY=Zq7-real-key -DORVEL_PORTAL_HOST=portal.example
       -DORVEL_GAME_HOST=game.example -DORVEL_PAYMENT_HOST=pay.example
       -DORVEL_LOG_SERVICE_HOST=log.example -DORVEL_URL_INFO_ABOUT=https://portal.example/
       -DORVEL_EXTRA_CLIENT_SWITCHES=)
@@ -37,7 +40,18 @@ configure "ORVEL_GAME_HOST 'game' occurs in the access address" "${real[@]}" -DO
 configure "ORVEL_GAME_HOST 'game.example' occurs" "${real[@]}" -DORVEL_PORTAL_HOST=www.game.example
 configure "ORVEL_PAYMENT_HOST 'portal.example' occurs" "${real[@]}" -DORVEL_PAYMENT_HOST=portal.example
 configure "must be printable ASCII" "${real[@]}" "-DORVEL_URL_INFO_ABOUT=https://p.example/a$(printf '\t')b"
+configure "needs the publisher's code-signing certificate" "${real[@]}" -DORVEL_SIGNING_PKCS12=
+"$src/cmake/make_test_certificate.sh" openssl "$scratch/signing"
+configure "throwaway certificate" "${real[@]}" -DORVEL_SIGNING_PKCS12= \
+  -DORVEL_SIGNING_CERT="$scratch/signing/code-signing.pem" -DORVEL_SIGNING_KEY="$scratch/signing/code-signing.key"
+configure "ORVEL_SIGNING_PKCS12: no file" "${real[@]}" -DORVEL_SIGNING_PKCS12="$scratch/none.p12"
+configure "not both" "${real[@]}" -DORVEL_SIGNING_CERT="$scratch/publisher.pem" \
+  -DORVEL_SIGNING_KEY="$scratch/publisher.key"
+configure "go together" "${real[@]}" -DORVEL_SIGNING_PKCS12= -DORVEL_SIGNING_CERT="$scratch/publisher.pem"
+configure "must be an http(s) address" "${real[@]}" "-DORVEL_SIGNING_TIMESTAMP_URL=timestamp.example"
 configure "" "${real[@]}"
+configure "" "${real[@]}" -DORVEL_SIGNING_PKCS12= -DORVEL_SIGNING_CERT="$scratch/publisher.pem" \
+  -DORVEL_SIGNING_KEY="$scratch/publisher.key" -DORVEL_SIGNING_TIMESTAMP_URL=http://ts.example/
 
 # A key with a backslash escape, a quote and a semicolon, and an address with
 # quotes: the compiled strings are exactly what was configured.

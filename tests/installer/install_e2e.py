@@ -968,6 +968,12 @@ class RealPackage(unittest.TestCase):
         files = files_under(s.install)
         self.assertEqual([f for f in files if f.startswith("cef/")], ENGINE_FILES)
         self.assertIn("orvelbrsvgw.exe", files)
+        # The placed client still carries the build's signature (Wine checks none itself).
+        ca = os.environ.get("ORVEL_SIGNING_CA", str(BUILD.parent / "signing" / "ca.pem"))
+        client = str(s.install / "orvelbrsvgw.exe")
+        verify = subprocess.run(["osslsigncode", "verify", "-in", client] +
+                                (["-CAfile", ca] if ca else []), capture_output=True, text=True)
+        self.assertEqual(verify.returncode, 0, verify.stdout + verify.stderr)
         self.assertTrue(any(f.startswith("resources/") for f in files), files)
         self.assertFalse({"devurevuveZE.exe", "MainWin.zip"} & set(files))
         self.assertEqual(unist_items(s.install / "unist" / "unist.xml"),

@@ -1,0 +1,29 @@
+# Shipped programs carry no debug information; it is kept in
+# <tree>/symbols/<program>.debug for crash analysis, named with its CRC-32 in
+# the program's .gnu_debuglink section (debuggers find it there).
+set(ORVEL_SYMBOLS_DIR ${PROJECT_BINARY_DIR}/symbols)
+if(WIN32)
+  find_program(ORVEL_OBJCOPY ${ORVEL_TRIPLET}-objcopy REQUIRED)
+endif()
+
+# orvel_strip_program(target): after the link, the debug information moves
+# out of the program into the symbols folder.
+function(orvel_strip_program target)
+  set(debug ${ORVEL_SYMBOLS_DIR}/$<TARGET_FILE_NAME:${target}>.debug)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/strip_program.sh ${ORVEL_OBJCOPY} ${PROJECT_SOURCE_DIR}
+            $<TARGET_FILE:${target}> ${debug}
+    VERBATIM)
+endfunction()
+
+# Neither the programs nor their symbols depend on where the tree lies or
+# when it was linked: build paths are recorded under fixed names (a debugger
+# maps them back, e.g. gdb's "set substitute-path /orvel/src <checkout>"),
+# and the PE header carries no link time (stripped: the build's time).
+if(WIN32)
+  add_compile_options(
+    "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${ORVEL_CACHE}=/orvel/cache>"
+    "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=/orvel/src>"
+    "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_BINARY_DIR}=/orvel/build>")
+  add_link_options(-Wl,--no-insert-timestamp)
+endif()
