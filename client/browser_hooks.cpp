@@ -9,6 +9,7 @@
 #include "client/posted_strings.h"
 #include "client/system_browser_address.h"
 #include "client/window_messages.h"
+#include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 
 namespace client {
@@ -30,7 +31,7 @@ ui::Control* CreateBrowserControl(const std::wstring& class_name) {
 
 void OpenInSystemBrowser(const std::wstring& address) {
   if (!IsSystemBrowserAddress(address)) return;
-  base::ThreadManager::PostTask(0, [address] {
+  base::ThreadManager::PostTask(base::kUiThread, [address] {
     // The result is not checked: nothing to tell the page.
     (void)ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
   });

@@ -8,6 +8,7 @@
 #include "client/navigation_policy.h"
 #include "client/page_messages.h"
 #include "client/window_messages.h"
+#include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 #include "kit/ui/rich_edit.h"
 #include "orvel/client_settings.h"
@@ -76,7 +77,7 @@ void CefForm::InitWindow() {
 void CefForm::OnLoadStart() {
   if (show_bound_armed_) return;
   show_bound_armed_ = true;
-  base::ThreadManager::PostDelayedTask(0, ToWeakCallback([this] {
+  base::ThreadManager::PostDelayedTask(base::kUiThread, ToWeakCallback([this] {
                                          if (!loaded_page_) ShowPage();
                                        }),
                                        kShowBoundMs);

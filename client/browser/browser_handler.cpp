@@ -5,12 +5,13 @@
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef_manager.h"
 #include "client/browser/handler_rules.h"
+#include "client/browser/cef/thread.h"
 #include "kit/base/thread_manager.h"
 
 namespace comp {
 namespace {
 
-constexpr int kUiThread = 0;
+using base::kUiThread;
 
 template <typename T>
 cef::Ref<T> Adopt(T* p) {
@@ -38,6 +39,7 @@ struct HandlerCallbacks {
   static int CEF_CALLBACK OnProcessMessageReceived(cef_client_t* self, cef_browser_t* browser,
                                                    cef_process_id_t source,
                                                    cef_process_message_t* message) {
+    CEF_CHECK_ON(TID_UI);
     (void)source;
     BrowserRef b = Adopt(browser);
     auto m = Adopt(message);
@@ -86,6 +88,7 @@ struct HandlerCallbacks {
       cef_window_open_disposition_t target_disposition, int user_gesture,
       const cef_popup_features_t* popup_features, cef_window_info_t* window_info,
       cef_client_t** client, cef_browser_settings_t* settings, int* no_javascript_access) {
+    CEF_CHECK_ON(TID_IO);
     BrowserRef b = Adopt(browser);
     FrameRef f = Adopt(frame);
     BrowserHandler* h = Owner(self);
@@ -119,6 +122,7 @@ struct HandlerCallbacks {
   }
 
   static void CEF_CALLBACK OnAfterCreated(cef_life_span_handler_t* self, cef_browser_t* browser) {
+    CEF_CHECK_ON(TID_UI);
     BrowserRef b = Adopt(browser);
     // The task holds the handler: the count must be raised even when the
     // engine drops its last reference before the task runs.
@@ -127,12 +131,14 @@ struct HandlerCallbacks {
   }
 
   static int CEF_CALLBACK DoClose(cef_life_span_handler_t* self, cef_browser_t* browser) {
+    CEF_CHECK_ON(TID_UI);
     (void)self;
     Adopt(browser);
     return 0;
   }
 
   static void CEF_CALLBACK OnBeforeClose(cef_life_span_handler_t* self, cef_browser_t* browser) {
+    CEF_CHECK_ON(TID_UI);
     BrowserRef b = Adopt(browser);
     auto h = cef::Ref<BrowserHandler>::Retain(Owner(self));
     base::ThreadManager::PostTask(kUiThread, [h, b] { h->BrowserClosedOnUi(b); });
@@ -143,6 +149,7 @@ struct HandlerCallbacks {
                                                cef_browser_t* browser, cef_frame_t* frame,
                                                cef_context_menu_params_t* params,
                                                cef_menu_model_t* model) {
+    CEF_CHECK_ON(TID_UI);
     BrowserRef b = Adopt(browser);
     FrameRef f = Adopt(frame);
     auto p = Adopt(params);
@@ -161,6 +168,7 @@ struct HandlerCallbacks {
                                                cef_browser_t* browser, cef_frame_t* frame,
                                                cef_context_menu_params_t* params, int command_id,
                                                cef_event_flags_t event_flags) {
+    CEF_CHECK_ON(TID_UI);
     BrowserRef b = Adopt(browser);
     FrameRef f = Adopt(frame);
     auto p = Adopt(params);
@@ -172,6 +180,7 @@ struct HandlerCallbacks {
   // ---- CefDisplayHandler ----
   static void CEF_CALLBACK OnAddressChange(cef_display_handler_t* self, cef_browser_t* browser,
                                            cef_frame_t* frame, const cef_string_t* url) {
+    CEF_CHECK_ON(TID_UI);
     BrowserRef b = Adopt(browser);
     FrameRef f = Adopt(frame);
     cef::String u = Copy(url);
@@ -181,6 +190,7 @@ struct HandlerCallbacks {
 
   static void CEF_CALLBACK OnTitleChange(cef_display_handler_t* self, cef_browser_t* browser,
                                          const cef_string_t* title) {
+    CEF_CHECK_ON(TID_UI);
     BrowserRef b = Adopt(browser);
     cef::String t = Copy(title);
     Owner(self)->PostToDelegate(
@@ -190,6 +200,7 @@ struct HandlerCallbacks {
   static int CEF_CALLBACK OnConsoleMessage(cef_display_handler_t* self, cef_browser_t* browser,
                                            const cef_string_t* message, const cef_string_t* source,
                                            int line) {
+    CEF_CHECK_ON(TID_UI);
     (void)self, (void)message, (void)source, (void)line;
     Adopt(browser);
     return 1;  // not written to the engine's log
@@ -203,6 +214,7 @@ struct HandlerCallbacks {
                                      const cef_string_t* message_text,
                                      const cef_string_t* default_prompt_text,
                                      cef_jsdialog_callback_t* callback, int* suppress_message) {
+    CEF_CHECK_ON(TID_UI);
     (void)self, (void)origin_url, (void)accept_lang, (void)dialog_type, (void)message_text,
         (void)default_prompt_text;
     Adopt(browser);
@@ -215,6 +227,7 @@ struct HandlerCallbacks {
   static void CEF_CALLBACK OnLoadingStateChange(cef_load_handler_t* self, cef_browser_t* browser,
                                                 int is_loading, int can_go_back,
                                                 int can_go_forward) {
+    CEF_CHECK_ON(TID_UI);
     BrowserRef b = Adopt(browser);
     Owner(self)->PostToDelegate(
         [b, is_loading, can_go_back, can_go_forward](BrowserHandler::HandlerDelegate* d) {
@@ -224,6 +237,7 @@ struct HandlerCallbacks {
 
   static void CEF_CALLBACK OnLoadStart(cef_load_handler_t* self, cef_browser_t* browser,
                                        cef_frame_t* frame) {
+    CEF_CHECK_ON(TID_UI);
     BrowserRef b = Adopt(browser);
     FrameRef f = Adopt(frame);
     Owner(self)->PostToDelegate(
@@ -232,6 +246,7 @@ struct HandlerCallbacks {
 
   static void CEF_CALLBACK OnLoadEnd(cef_load_handler_t* self, cef_browser_t* browser,
                                      cef_frame_t* frame, int http_status_code) {
+    CEF_CHECK_ON(TID_UI);
     BrowserRef b = Adopt(browser);
     FrameRef f = Adopt(frame);
     Owner(self)->PostToDelegate([b, f, http_status_code](BrowserHandler::HandlerDelegate* d) {
@@ -243,6 +258,7 @@ struct HandlerCallbacks {
                                        cef_frame_t* frame, cef_errorcode_t error_code,
                                        const cef_string_t* error_text,
                                        const cef_string_t* failed_url) {
+    CEF_CHECK_ON(TID_UI);
     BrowserRef b = Adopt(browser);
     FrameRef f = Adopt(frame);
     cef::String text = Copy(error_text);
@@ -256,6 +272,7 @@ struct HandlerCallbacks {
   static int CEF_CALLBACK OnBeforeBrowse(cef_request_handler_t* self, cef_browser_t* browser,
                                          cef_frame_t* frame, cef_request_t* request,
                                          int is_redirect) {
+    CEF_CHECK_ON(TID_UI);
     BrowserRef b = Adopt(browser);
     FrameRef f = Adopt(frame);
     auto r = Adopt(request);
@@ -278,6 +295,7 @@ struct HandlerCallbacks {
   static void CEF_CALLBACK OnResourceRedirect(cef_request_handler_t* self, cef_browser_t* browser,
                                               cef_frame_t* frame, cef_request_t* request,
                                               cef_string_t* new_url) {
+    CEF_CHECK_ON(TID_IO);
     Adopt(browser);
     Adopt(frame);
     auto r = Adopt(request);
@@ -288,6 +306,7 @@ struct HandlerCallbacks {
   static int CEF_CALLBACK OnQuotaRequest(cef_request_handler_t* self, cef_browser_t* browser,
                                          const cef_string_t* origin_url, int64_t new_size,
                                          cef_request_callback_t* callback) {
+    CEF_CHECK_ON(TID_IO);
     (void)self, (void)origin_url;
     Adopt(browser);
     auto c = Adopt(callback);
@@ -298,6 +317,7 @@ struct HandlerCallbacks {
   static void CEF_CALLBACK OnRenderProcessTerminated(cef_request_handler_t* self,
                                                      cef_browser_t* browser,
                                                      cef_termination_status_t status) {
+    CEF_CHECK_ON(TID_UI);
     BrowserRef b = Adopt(browser);
     Owner(self)->PostToDelegate([b, status](BrowserHandler::HandlerDelegate* d) {
       d->OnRenderProcessTerminated(b, status);
@@ -309,6 +329,7 @@ struct HandlerCallbacks {
                                             cef_download_item_t* item,
                                             const cef_string_t* suggested_name,
                                             cef_before_download_callback_t* callback) {
+    CEF_CHECK_ON(TID_UI);
     BrowserRef b = Adopt(browser);
     auto i = Adopt(item);
     auto c = Adopt(callback);
@@ -320,6 +341,7 @@ struct HandlerCallbacks {
   static void CEF_CALLBACK OnDownloadUpdated(cef_download_handler_t* self, cef_browser_t* browser,
                                              cef_download_item_t* item,
                                              cef_download_item_callback_t* callback) {
+    CEF_CHECK_ON(TID_UI);
     BrowserRef b = Adopt(browser);
     auto i = Adopt(item);
     auto c = Adopt(callback);
@@ -334,6 +356,7 @@ struct HandlerCallbacks {
                                        const cef_string_t* default_file_path,
                                        cef_string_list_t accept_filters, int selected_accept_filter,
                                        cef_file_dialog_callback_t* callback) {
+    CEF_CHECK_ON(TID_UI);
     BrowserRef b = Adopt(browser);
     auto c = Adopt(callback);
     return Owner(self)->delegate_.With([&](BrowserHandler::HandlerDelegate* d) {
@@ -416,6 +439,7 @@ AfterCreatedTasks::Remover BrowserHandler::QueueAfterCreated(std::function<void(
 }
 
 void BrowserHandler::BrowserCreatedOnUi(const BrowserRef& browser) {
+  KIT_CHECK_ON_THREAD(kUiThread);
   BrowserRef previous = roster_.Add(browser);
   if (previous) {
     auto host = cef::Ref<cef_browser_host_t>::Adopt(previous->get_host(previous.get()));
@@ -432,6 +456,7 @@ void BrowserHandler::BrowserCreatedOnUi(const BrowserRef& browser) {
 }
 
 void BrowserHandler::BrowserClosedOnUi(const BrowserRef& browser) {
+  KIT_CHECK_ON_THREAD(kUiThread);
   CefManager::GetInstance()->DecrementBrowserCount();
   auto removal = roster_.Remove(browser);
   if (removal.found) {

@@ -7,6 +7,7 @@
 #include "client/browser/address_rules.h"
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef_manager.h"
+#include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 
 namespace comp {
@@ -28,6 +29,7 @@ BrowserRef CefControlBase::GetBrowser() const {
 }
 
 void CefControlBase::LoadURL(const cef::String& url) {
+  KIT_CHECK_ON_THREAD(base::kUiThread);
   if (!browser_handler_) return;
   if (BrowserRef browser = browser_handler_->GetBrowser()) {
     auto frame = FrameRef::Adopt(browser->get_main_frame(browser.get()));
@@ -40,24 +42,29 @@ void CefControlBase::LoadURL(const cef::String& url) {
 }
 
 void CefControlBase::GoBack() {
+  KIT_CHECK_ON_THREAD(base::kUiThread);
   if (BrowserRef b = GetBrowser()) b->go_back(b.get());
 }
 
 void CefControlBase::GoForward() {
+  KIT_CHECK_ON_THREAD(base::kUiThread);
   if (BrowserRef b = GetBrowser()) b->go_forward(b.get());
 }
 
 void CefControlBase::Refresh() {
+  KIT_CHECK_ON_THREAD(base::kUiThread);
   if (BrowserRef b = GetBrowser()) b->reload(b.get());
 }
 
 void CefControlBase::SetAudioMuted(bool muted) {
+  KIT_CHECK_ON_THREAD(base::kUiThread);
   // Stored first: without a browser yet, the first load start delivers it.
   audio_muted_ = muted;
   if (BrowserRef b = GetBrowser()) CefJSBridge::SendAudioMuted(b.get(), muted);
 }
 
 void CefControlBase::FocusBrowser() {
+  KIT_CHECK_ON_THREAD(base::kUiThread);
   auto host =
       browser_handler_ ? browser_handler_->GetBrowserHost() : cef::Ref<cef_browser_host_t>();
   focus_wanted_ = !host;
@@ -66,6 +73,7 @@ void CefControlBase::FocusBrowser() {
 
 bool CefControlBase::RegisterNativeFunction(const std::wstring& name, NativeFunction function,
                                             bool global) {
+  KIT_CHECK_ON_THREAD(base::kUiThread);
   BrowserRef b = GetBrowser();
   if (!browser_handler_ || !b || !bridge_) return false;
   cef::String engine_name = cef::String::FromUtf8(cef::Utf16ToUtf8(cef::WideToUtf16(name)));
@@ -75,6 +83,7 @@ bool CefControlBase::RegisterNativeFunction(const std::wstring& name, NativeFunc
 
 bool CefControlBase::CallJSFunction(const std::wstring& name, const std::string& params_json,
                                     PageFunctionCallback callback, int64_t frame_id) {
+  KIT_CHECK_ON_THREAD(base::kUiThread);
   BrowserRef b = GetBrowser();
   if (!b || !bridge_) return false;
   return bridge_->CallJSFunction(cef::String::FromWide(name), params_json, b.get(), frame_id,
@@ -82,6 +91,7 @@ bool CefControlBase::CallJSFunction(const std::wstring& name, const std::string&
 }
 
 bool CefControlBase::OpenDevToolsWindow(ui::Control* view) {
+  KIT_CHECK_ON_THREAD(base::kUiThread);
   if (devtools_open_) return true;
   if (!browser_handler_) return true;
   if (!browser_handler_->GetBrowser()) {
@@ -115,6 +125,7 @@ bool CefControlBase::OpenDevToolsWindow(ui::Control* view) {
 }
 
 void CefControlBase::CloseDevToolsWindow() {
+  KIT_CHECK_ON_THREAD(base::kUiThread);
   if (pending_devtools_) {
     // Asked to open before the browser existed: it never opens now.
     pending_devtools_();

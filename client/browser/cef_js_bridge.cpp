@@ -6,12 +6,13 @@
 #include "client/browser/bridge_rules.h"
 #include "client/browser/cef/exports.h"
 #include "client/browser/page_scripts.h"
+#include "client/browser/cef/thread.h"
 #include "kit/base/thread_manager.h"
 
 namespace comp {
 namespace {
 
-constexpr int kUiThread = 0;
+using base::kUiThread;
 
 using V8Value = cef::Ref<cef_v8value_t>;
 using V8Context = cef::Ref<cef_v8context_t>;
@@ -94,6 +95,7 @@ bool SameContext(cef_v8context_t* a, cef_v8context_t* b) {
 
 bool CefJSBridge::CallNativeFunction(const cef::String& name, const cef::String& params,
                                      cef_v8value_t* callback) {
+  CEF_CHECK_ON(TID_RENDERER);
   V8Context context = V8Context::Adopt(cef::Api().v8context_get_current_context());
   if (!context) return false;
   auto browser = cef::Ref<cef_browser_t>::Adopt(context->get_browser(context.get()));
@@ -116,6 +118,7 @@ bool CefJSBridge::CallNativeFunction(const cef::String& name, const cef::String&
 
 bool CefJSBridge::ExecuteJSCallback(int32_t callback_id, bool has_error,
                                     const cef::String& result) {
+  CEF_CHECK_ON(TID_RENDERER);
   std::optional<PendingPageCall> call = page_callbacks_.Take(callback_id);
   if (!call) return false;
   cef_v8context_t* context = call->context.get();
@@ -129,6 +132,7 @@ bool CefJSBridge::ExecuteJSCallback(int32_t callback_id, bool has_error,
 }
 
 bool CefJSBridge::RegisterJSFunction(const cef::String& name, cef_v8value_t* function) {
+  CEF_CHECK_ON(TID_RENDERER);
   V8Context context = V8Context::Adopt(cef::Api().v8context_get_current_context());
   if (!context) return false;
   auto frame = cef::Ref<cef_frame_t>::Adopt(context->get_frame(context.get()));
@@ -139,6 +143,7 @@ bool CefJSBridge::RegisterJSFunction(const cef::String& name, cef_v8value_t* fun
 
 bool CefJSBridge::ExecuteJSFunction(const cef::String& name, const cef::String& params,
                                     cef_frame_t* frame, int32_t native_callback_id) {
+  CEF_CHECK_ON(TID_RENDERER);
   if (!frame) return false;
   const PageFunction* entry = page_functions_.Find(KeyOf(name, frame->get_identifier(frame)));
   if (!entry) return false;
@@ -167,6 +172,7 @@ bool CefJSBridge::ExecuteJSFunction(const cef::String& name, const cef::String& 
 }
 
 void CefJSBridge::RemoveCallbacksOfFrame(cef_frame_t* frame, cef_v8context_t* context) {
+  CEF_CHECK_ON(TID_RENDERER);
   (void)frame;  // the context released is the frame's
   if (!context) return;
   page_callbacks_.RemoveIf([context](int32_t, const PendingPageCall& call) {
@@ -175,6 +181,7 @@ void CefJSBridge::RemoveCallbacksOfFrame(cef_frame_t* frame, cef_v8context_t* co
 }
 
 void CefJSBridge::UnregisterJSFunctionsOfFrame(cef_frame_t* frame, cef_v8context_t* context) {
+  CEF_CHECK_ON(TID_RENDERER);
   if (!frame || !context) return;
   const int64_t frame_id = frame->get_identifier(frame);
   page_functions_.RemoveIf([&](const FunctionKey& key, const PageFunction& fn) {
@@ -184,6 +191,7 @@ void CefJSBridge::UnregisterJSFunctionsOfFrame(cef_frame_t* frame, cef_v8context
 
 void CefJSBridge::OnContextCreated(cef_browser_t* browser, cef_frame_t* frame,
                                    cef_v8context_t* context) {
+  CEF_CHECK_ON(TID_RENDERER);
   (void)frame;
   if (!browser || !context) return;
   // Installed in every context before the page runs, so that sound started
@@ -195,12 +203,14 @@ void CefJSBridge::OnContextCreated(cef_browser_t* browser, cef_frame_t* frame,
 
 void CefJSBridge::OnContextReleased(cef_browser_t* browser, cef_frame_t* frame,
                                     cef_v8context_t* context) {
+  CEF_CHECK_ON(TID_RENDERER);
   (void)browser;
   RemoveCallbacksOfFrame(frame, context);
   UnregisterJSFunctionsOfFrame(frame, context);
 }
 
 bool CefJSBridge::OnProcessMessageReceived(cef_browser_t* browser, cef_process_message_t* message) {
+  CEF_CHECK_ON(TID_RENDERER);
   if (!browser || !message) return false;
   const std::string name = cef::TakeUtf8(message->get_name(message));
   ArgList args = ArgList::Adopt(message->get_argument_list(message));
@@ -252,6 +262,7 @@ void CefJSBridge::ApplyAudioMute(cef_browser_t* browser, bool muted) {
 
 bool CefJSBridge::RegisterNativeFunction(const cef::String& name, NativeFunction function,
                                          cef_browser_t* owner) {
+  KIT_CHECK_ON_THREAD(kUiThread);
   if (!function) return false;
   const int64_t owner_id = owner ? owner->get_identifier(owner) : kAnyBrowser;
   std::lock_guard<std::mutex> lock(native_mutex_);
@@ -260,6 +271,7 @@ bool CefJSBridge::RegisterNativeFunction(const cef::String& name, NativeFunction
 
 bool CefJSBridge::ExecuteNativeFunction(const cef::String& name, const cef::String& params,
                                         int32_t page_callback_id, cef_browser_t* browser) {
+  CEF_CHECK_ON(TID_UI);
   if (!browser) return false;
   NativeFunction function;
   {

@@ -222,6 +222,30 @@ TEST_F(HandlerTest, CountFollowsEveryBrowserEvenWhenTheEngineDropsTheHandlerFirs
   EXPECT_EQ(b1.Refs() + b2.Refs(), 0);
 }
 
+#if defined(ORVEL_THREAD_CHECKS)
+// A thread rule broken ends the process and names the function: an engine
+// answer off its engine thread (as the engine reports it), a UI-thread
+// counter from another thread.
+TEST_F(HandlerTest, ThreadRulesEndTheProcessWhenBroken) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  FakeBrowser b(1);
+  Engine engine(cef::New<BrowserHandler>()->ShareClient());
+  cef::Api().currently_on = [](cef_thread_id_t) { return 0; };
+  EXPECT_DEATH(engine.Created(b), "OnAfterCreated must run on engine TID_UI");
+  cef::Api().currently_on = [](cef_thread_id_t id) { return id == TID_UI ? 1 : 0; };
+  engine.Created(b);  // on its thread: no complaint
+  cef::Api().currently_on = nullptr;
+  Drain();
+  EXPECT_EQ(Count(), 1);
+  EXPECT_DEATH(std::thread([] { comp::CefManager::GetInstance()->BrowserClosing(); }).join(),
+               "BrowserClosing must run on base::kUiThread");
+  engine.Closed(b);
+  engine.Release();
+  Drain();
+  EXPECT_EQ(b.Refs(), 0);
+}
+#endif
+
 TEST_F(HandlerTest, SecondBrowserHidesTheFirstAndItsCloseBringsTheFirstBack) {
   FakeBrowser b1(1), b2(2), stranger(9);
   RecordingDelegate delegate;
