@@ -6,6 +6,7 @@
 
 #include "client/browser/address_rules.h"
 #include "client/browser/cef/exports.h"
+#include "client/browser/cef/records.h"
 #include "client/browser/cef_manager.h"
 #include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
@@ -105,20 +106,12 @@ bool CefControlBase::OpenDevToolsWindow(ui::Control* view) {
   }
   auto host = browser_handler_->GetBrowserHost();
   if (!host) return true;
-  cef_window_info_t info{};
-  info.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE;
-  info.x = CW_USEDEFAULT;
-  info.y = CW_USEDEFAULT;
-  info.width = 900;
-  info.height = 700;
-  info.parent_window = nullptr;
-  cef::Assign(&info.window_name, cef::WideToUtf16(L"cef_devtools"));
-  cef_browser_settings_t settings{};
-  settings.size = sizeof(settings);
+  const auto info = cef::WindowInfo::Popup(L"cef_devtools", 900, 700);
+  const cef_browser_settings_t settings = cef::DefaultBrowserSettings();
   const cef_point_t no_element{};
   cef::Ref<BrowserHandler> devtools_handler = cef::New<BrowserHandler>();  // no delegate
-  host->show_dev_tools(host.get(), &info, devtools_handler->ShareClient(), &settings, &no_element);
-  cef::Clear(&info.window_name);
+  host->show_dev_tools(host.get(), info.get(), devtools_handler->ShareClient(), &settings,
+                       &no_element);
   devtools_open_ = true;
   if (devtools_visibility_) devtools_visibility_(true);
   return true;
@@ -182,9 +175,7 @@ void CefControlBase::OnAddressChange(BrowserRef browser, FrameRef frame, const c
   if (address_change_) address_change_(url.ToWide());
   if (!frame || !frame->is_main(frame.get())) return;
   cef::String previous = main_frame_url_;
-  cef_string_userfree_t current = frame->get_url(frame.get());
-  main_frame_url_ = cef::String(cef::View(current));
-  if (current) cef::Api().string_userfree_utf16_free(current);
+  main_frame_url_ = cef::TakeString(frame->get_url(frame.get()));
   if (main_address_change_ &&
       MainAddressChanged(U16(previous.view()), U16(main_frame_url_.view()))) {
     main_address_change_(previous, main_frame_url_);

@@ -24,12 +24,6 @@ FunctionKey KeyOf(const cef::String& name, int64_t owner) {
   return FunctionKey{std::u16string(v.begin(), v.end()), owner};
 }
 
-cef::String TakeString(cef_string_userfree_t s) {
-  cef::String out(cef::View(s));
-  if (s) cef::Api().string_userfree_utf16_free(s);
-  return out;
-}
-
 Message NewMessage(const char* name, ArgList* args) {
   cef::String text = cef::String::FromUtf8(name);
   Message message = Message::Adopt(cef::Api().process_message_create(text.get()));
@@ -159,7 +153,7 @@ bool CefJSBridge::ExecuteJSFunction(const cef::String& name, const cef::String& 
       ArgList args;
       Message message = NewMessage("ExecuteCppCallback", &args);
       if (message && args) {
-        cef::String json = TakeString(text->get_string_value(text.get()));
+        cef::String json = cef::TakeString(text->get_string_value(text.get()));
         args->set_string(args.get(), 0, json.get());
         args->set_int(args.get(), 1, native_callback_id);
         auto browser = cef::Ref<cef_browser_t>::Adopt(context->get_browser(context.get()));
@@ -218,7 +212,8 @@ bool CefJSBridge::OnProcessMessageReceived(cef_browser_t* browser, cef_process_m
   cef_list_value_t* a = args.get();
   switch (ClassifyRenderMessage(name)) {
     case RenderMessage::kExecuteJsCallback:
-      ExecuteJSCallback(a->get_int(a, 0), a->get_bool(a, 1) != 0, TakeString(a->get_string(a, 2)));
+      ExecuteJSCallback(a->get_int(a, 0), a->get_bool(a, 1) != 0,
+                        cef::TakeString(a->get_string(a, 2)));
       return true;
     case RenderMessage::kCallJsFunction: {
       const int frame_id = a->get_int(a, 3);
@@ -226,8 +221,8 @@ bool CefJSBridge::OnProcessMessageReceived(cef_browser_t* browser, cef_process_m
           frame_id < 0 ? browser->get_main_frame(browser)
                        : browser->get_frame_byident(browser, frame_id));
       if (frame) {
-        ExecuteJSFunction(TakeString(a->get_string(a, 0)), TakeString(a->get_string(a, 1)),
-                          frame.get(), a->get_int(a, 2));
+        ExecuteJSFunction(cef::TakeString(a->get_string(a, 0)),
+                          cef::TakeString(a->get_string(a, 1)), frame.get(), a->get_int(a, 2));
       }
       return true;
     }
