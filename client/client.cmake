@@ -29,6 +29,7 @@ if(WIN32 AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/browser/cef_native_control.h)
     main.cpp
     main_thread.cpp
     page_messages.cpp
+    window_messages.cpp
     orvelbrsvgw.rc)
   orvel_warnings(orvelbrsvgw)
   target_link_options(orvelbrsvgw PRIVATE -municode)

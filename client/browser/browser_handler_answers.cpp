@@ -22,20 +22,22 @@ bool BrowserHandler::OnProcessMessageReceived(BrowserRef browser, cef_process_id
   cef_list_value_t* a = args.get();
   switch (kind) {
     case BrowserMessage::kFocusedNodeChanged:
-      focused_node_editable_.store(a->get_bool(a, 0) != 0);
+      focused_node_editable_.store(a->get_bool(a, bridge::FocusedNodeChanged::kEditable) != 0);
       break;
     case BrowserMessage::kCallCppFunction: {
-      cef::String name = cef::TakeString(a->get_string(a, 0));
-      cef::String params = cef::TakeString(a->get_string(a, 1));
-      const int id = a->get_int(a, 2);
+      using M = bridge::CallCppFunction;
+      cef::String name = cef::TakeString(a->get_string(a, M::kFunctionName));
+      cef::String params = cef::TakeString(a->get_string(a, M::kParams));
+      const int id = a->get_int(a, M::kPageCallbackId);
       delegate_.With([&](HandlerDelegate* d) {
         if (d) d->OnExecuteNativeFunction(name, params, id, browser);
       });
       break;
     }
     case BrowserMessage::kExecuteCppCallback: {
-      cef::String json = cef::TakeString(a->get_string(a, 0));
-      const int id = a->get_int(a, 1);
+      using M = bridge::ExecuteCppCallback;
+      cef::String json = cef::TakeString(a->get_string(a, M::kResultJson));
+      const int id = a->get_int(a, M::kNativeCallbackId);
       delegate_.With([&](HandlerDelegate* d) {
         if (d) d->OnExecuteNativeCallback(id, json);
       });

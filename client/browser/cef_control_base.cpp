@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "client/browser/address_rules.h"
+#include "client/browser/audio_mute.h"
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/records.h"
 #include "client/browser/cef_manager.h"
@@ -61,7 +62,7 @@ void CefControlBase::SetAudioMuted(bool muted) {
   KIT_CHECK_ON_THREAD(base::kUiThread);
   // Stored first: without a browser yet, the first load start delivers it.
   audio_muted_ = muted;
-  if (BrowserRef b = GetBrowser()) CefJSBridge::SendAudioMuted(b.get(), muted);
+  if (BrowserRef b = GetBrowser()) SendAudioMuted(b.get(), muted);
 }
 
 void CefControlBase::FocusBrowser() {
@@ -197,7 +198,7 @@ void CefControlBase::OnLoadStart(BrowserRef browser, FrameRef frame) {
   // A new main document may live in a new render process, which has not
   // heard of the mute yet.
   if (audio_muted_ && browser && frame && frame->is_main(frame.get())) {
-    CefJSBridge::SendAudioMuted(browser.get(), true);
+    SendAudioMuted(browser.get(), true);
   }
   if (load_start_) load_start_();
 }

@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "client/browser/bridge_messages.h"
 #include "client/browser/bridge_rules.h"
 #include "client/browser/cef/exports.h"
-#include "client/browser/page_scripts.h"
 #include "client/browser/cef/thread.h"
 #include "kit/base/thread_manager.h"
 
@@ -24,7 +24,7 @@ FunctionKey KeyOf(const cef::String& name, int64_t owner) {
   return FunctionKey{std::u16string(v.begin(), v.end()), owner};
 }
 
-Message NewMessage(const char* name, ArgList* args) {
+Message NewMessage(std::string_view name, ArgList* args) {
   cef::String text = cef::String::FromUtf8(name);
   Message message = Message::Adopt(cef::Api().process_message_create(text.get()));
   if (message) *args = ArgList::Adopt(message->get_argument_list(message.get()));
@@ -69,15 +69,6 @@ V8Value NewString(const cef::String& text) {
 
 V8Value Undefined() { return V8Value::Adopt(cef::Api().v8value_create_undefined()); }
 
-// Runs `code` in `context`; its result and any exception are dropped.
-void Evaluate(cef_v8context_t* context, const cef::String& code) {
-  cef_v8value_t* result = nullptr;
-  cef_v8exception_t* exception = nullptr;
-  context->eval(context, code.get(), &result, &exception);
-  cef::Ref<cef_v8value_t>::Adopt(result);
-  cef::Ref<cef_v8exception_t>::Adopt(exception);
-}
-
 // The engine takes over a reference of the object compared with.
 bool SameContext(cef_v8context_t* a, cef_v8context_t* b) {
   return a->is_same(a, V8Context::Retain(b).Detach()) != 0;
@@ -98,14 +89,15 @@ bool CefJSBridge::CallNativeFunction(const cef::String& name, const cef::String&
       page_callbacks_.Add(PendingPageCall{context, V8Value::Retain(callback)});
   if (!id) return false;
   ArgList args;
-  Message message = NewMessage("CallCppFunction", &args);
+  using M = bridge::CallCppFunction;
+  Message message = NewMessage(M::kName, &args);
   if (!message || !args) {
     page_callbacks_.Take(*id);
     return false;
   }
-  args->set_string(args.get(), 0, name.get());
-  args->set_string(args.get(), 1, params.get());
-  args->set_int(args.get(), 2, *id);
+  args->set_string(args.get(), M::kFunctionName, name.get());
+  args->set_string(args.get(), M::kParams, params.get());
+  args->set_int(args.get(), M::kPageCallbackId, *id);
   Send(browser.get(), PID_BROWSER, message);
   return true;
 }
@@ -151,11 +143,12 @@ bool CefJSBridge::ExecuteJSFunction(const cef::String& name, const cef::String& 
     V8Value text = CallJson(context.get(), "stringify", returned);
     if (text && text->is_string(text.get())) {
       ArgList args;
-      Message message = NewMessage("ExecuteCppCallback", &args);
+      using M = bridge::ExecuteCppCallback;
+      Message message = NewMessage(M::kName, &args);
       if (message && args) {
         cef::String json = cef::TakeString(text->get_string_value(text.get()));
-        args->set_string(args.get(), 0, json.get());
-        args->set_int(args.get(), 1, native_callback_id);
+        args->set_string(args.get(), M::kResultJson, json.get());
+        args->set_int(args.get(), M::kNativeCallbackId, native_callback_id);
         auto browser = cef::Ref<cef_browser_t>::Adopt(context->get_browser(context.get()));
         Send(browser.get(), PID_BROWSER, message);
       }
@@ -187,12 +180,7 @@ void CefJSBridge::OnContextCreated(cef_browser_t* browser, cef_frame_t* frame,
                                    cef_v8context_t* context) {
   CEF_CHECK_ON(TID_RENDERER);
   (void)frame;
-  if (!browser || !context) return;
-  // Installed in every context before the page runs, so that sound started
-  // before a later mute is known to the mute.
-  auto it = muted_browsers_.find(browser->get_identifier(browser));
-  const bool muted = it != muted_browsers_.end() && it->second;
-  Evaluate(context, cef::String::FromUtf8(PageAudioMuteScript(muted)));
+  audio_mute_.OnContextCreated(browser, context);
 }
 
 void CefJSBridge::OnContextReleased(cef_browser_t* browser, cef_frame_t* frame,
@@ -211,46 +199,32 @@ bool CefJSBridge::OnProcessMessageReceived(cef_browser_t* browser, cef_process_m
   if (!args) return false;
   cef_list_value_t* a = args.get();
   switch (ClassifyRenderMessage(name)) {
-    case RenderMessage::kExecuteJsCallback:
-      ExecuteJSCallback(a->get_int(a, 0), a->get_bool(a, 1) != 0,
-                        cef::TakeString(a->get_string(a, 2)));
+    case RenderMessage::kExecuteJsCallback: {
+      using M = bridge::ExecuteJsCallback;
+      ExecuteJSCallback(a->get_int(a, M::kPageCallbackId), a->get_bool(a, M::kHasError) != 0,
+                        cef::TakeString(a->get_string(a, M::kResult)));
       return true;
+    }
     case RenderMessage::kCallJsFunction: {
-      const int frame_id = a->get_int(a, 3);
+      using M = bridge::CallJsFunction;
+      const int frame_id = a->get_int(a, M::kFrameId);
       auto frame = cef::Ref<cef_frame_t>::Adopt(
           frame_id < 0 ? browser->get_main_frame(browser)
                        : browser->get_frame_byident(browser, frame_id));
       if (frame) {
-        ExecuteJSFunction(cef::TakeString(a->get_string(a, 0)),
-                          cef::TakeString(a->get_string(a, 1)), frame.get(), a->get_int(a, 2));
+        ExecuteJSFunction(cef::TakeString(a->get_string(a, M::kFunctionName)),
+                          cef::TakeString(a->get_string(a, M::kParams)), frame.get(),
+                          a->get_int(a, M::kNativeCallbackId));
       }
       return true;
     }
-    case RenderMessage::kSetAudioMuted: {
-      const bool muted = a->get_bool(a, 0) != 0;
-      muted_browsers_[browser->get_identifier(browser)] = muted;
-      ApplyAudioMute(browser, muted);
+    case RenderMessage::kSetAudioMuted:
+      audio_mute_.OnSetAudioMuted(browser, a);
       return true;
-    }
     case RenderMessage::kUnknown:
       break;
   }
   return false;
-}
-
-void CefJSBridge::ApplyAudioMute(cef_browser_t* browser, bool muted) {
-  size_t count = browser->get_frame_count(browser);
-  if (count == 0) return;
-  std::vector<int64_t> ids(count);
-  browser->get_frame_identifiers(browser, &count, ids.data());
-  ids.resize(count);
-  const cef::String code = cef::String::FromUtf8(PageAudioMuteScript(muted));
-  for (int64_t id : ids) {
-    auto frame = cef::Ref<cef_frame_t>::Adopt(browser->get_frame_byident(browser, id));
-    if (!frame) continue;
-    V8Context context = V8Context::Adopt(frame->get_v8context(frame.get()));
-    if (context && context->is_valid(context.get())) Evaluate(context.get(), code);
-  }
 }
 
 // ---- Browser process --------------------------------------------------------
@@ -280,12 +254,13 @@ bool CefJSBridge::ExecuteNativeFunction(const cef::String& name, const cef::Stri
   auto target = cef::Ref<cef_browser_t>::Retain(browser);
   auto reply = [target, page_callback_id](bool has_error, const std::string& result) {
     ArgList args;
-    Message message = NewMessage("ExecuteJsCallback", &args);
+    using M = bridge::ExecuteJsCallback;
+    Message message = NewMessage(M::kName, &args);
     if (!message || !args) return;
     cef::String text = cef::String::FromUtf8(result);
-    args->set_int(args.get(), 0, page_callback_id);
-    args->set_bool(args.get(), 1, has_error ? 1 : 0);
-    args->set_string(args.get(), 2, text.get());
+    args->set_int(args.get(), M::kPageCallbackId, page_callback_id);
+    args->set_bool(args.get(), M::kHasError, has_error ? 1 : 0);
+    args->set_string(args.get(), M::kResult, text.get());
     Send(target.get(), PID_RENDERER, message);
   };
   if (!function) {
@@ -322,14 +297,15 @@ bool CefJSBridge::CallJSFunction(const cef::String& name, const std::string& par
   }
   if (!id) return false;
   ArgList args;
-  Message message = NewMessage("CallJsFunction", &args);
+  using M = bridge::CallJsFunction;
+  Message message = NewMessage(M::kName, &args);
   bool sent = false;
   if (message && args) {
     cef::String params = cef::String::FromUtf8(params_json);
-    args->set_string(args.get(), 0, name.get());
-    args->set_string(args.get(), 1, params.get());
-    args->set_int(args.get(), 2, *id);
-    args->set_int(args.get(), 3, frame_id < 0 ? -1 : static_cast<int>(frame_id));
+    args->set_string(args.get(), M::kFunctionName, name.get());
+    args->set_string(args.get(), M::kParams, params.get());
+    args->set_int(args.get(), M::kNativeCallbackId, *id);
+    args->set_int(args.get(), M::kFrameId, frame_id < 0 ? -1 : static_cast<int>(frame_id));
     sent = Send(browser, PID_RENDERER, message);
   }
   if (!sent) {
@@ -342,14 +318,6 @@ bool CefJSBridge::CallJSFunction(const cef::String& name, const std::string& par
 size_t CefJSBridge::PendingNativeCallbacks() const {
   std::lock_guard<std::mutex> lock(native_mutex_);
   return native_callbacks_.Size();
-}
-
-bool CefJSBridge::SendAudioMuted(cef_browser_t* browser, bool muted) {
-  ArgList args;
-  Message message = NewMessage("SetAudioMuted", &args);
-  if (!message || !args) return false;
-  args->set_bool(args.get(), 0, muted ? 1 : 0);
-  return Send(browser, PID_RENDERER, message);
 }
 
 }  // namespace comp

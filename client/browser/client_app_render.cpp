@@ -1,5 +1,6 @@
 // The render-process side of the application object: the hooks of the
 // page-native bridge and the focus reports, on the render main thread.
+#include "client/browser/bridge_messages.h"
 #include "client/browser/cef/callback.h"
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/thread.h"
@@ -63,11 +64,12 @@ void ClientApp::ReportFocusedNode(cef_browser_t* browser, bool editable) {
   if (!browser || editable == focused_node_editable_) return;
   focused_node_editable_ = editable;
   cef::Exports& api = cef::Api();
-  cef::String name = cef::String::FromUtf8("FocusedNodeChanged");
+  using M = bridge::FocusedNodeChanged;
+  cef::String name = cef::String::FromUtf8(M::kName);
   auto message = cef::Ref<cef_process_message_t>::Adopt(api.process_message_create(name.get()));
   if (!message) return;
   auto args = cef::Ref<cef_list_value_t>::Adopt(message->get_argument_list(message.get()));
-  if (args) args->set_bool(args.get(), 0, editable ? 1 : 0);
+  if (args) args->set_bool(args.get(), M::kEditable, editable ? 1 : 0);
   // This version sends process messages through the browser.
   browser->send_process_message(browser, PID_BROWSER, message.Share());
 }

@@ -13,6 +13,7 @@
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef_manager.h"
 #include "client/browser/client_app.h"
+#include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 
 // The runtime manager of this test program (the real one is Windows-only).
@@ -85,7 +86,7 @@ struct FakeBrowser {
   int Refs() const { return f.refs + host.f.refs + main.f.refs; }
 };
 
-// The UI thread of the test: thread 0 with a queue drained by hand.
+// The UI thread of the test: base::kUiThread with a queue drained by hand.
 struct TestLoop : base::MessageLoopProxy {
   void Wake() override {}
 };
@@ -95,7 +96,7 @@ class HandlerTest : public ::testing::Test {
   void SetUp() override {
     loop_ = std::make_shared<TestLoop>();
     base::ThreadManager::SetCurrentLoop(loop_);
-    ASSERT_TRUE(base::ThreadManager::RegisterThread(0));
+    ASSERT_TRUE(base::ThreadManager::RegisterThread(base::kUiThread));
     cef::Api().string_userfree_utf16_free = [](cef_string_userfree_t s) {
       cef::Clear(s);
       delete s;

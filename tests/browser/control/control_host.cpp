@@ -18,6 +18,7 @@
 #include "client/browser/cef_native_control.h"
 #include "client/program_paths.h"
 #include "kit/base/framework_thread.h"
+#include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 #include "kit/ui/box.h"
 #include "kit/ui/button.h"
@@ -93,7 +94,7 @@ class HostThread : public base::FrameworkThread {
 
  private:
   void Init() override {
-    base::ThreadManager::RegisterThread(0);
+    base::ThreadManager::RegisterThread(base::kUiThread);
     window_ = new HostWindow();
     window_->Create(nullptr, L"control_host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, false,
                     ui::UiRect(0, 0, 800, 600));

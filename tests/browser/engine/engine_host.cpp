@@ -22,6 +22,7 @@
 #include "client/browser/cef_manager.h"
 #include "client/program_paths.h"
 #include "kit/base/framework_thread.h"
+#include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 #include "tests/browser/engine/host_client.h"
 #include "tests/browser/engine/host_report.h"
@@ -57,7 +58,7 @@ class HostThread : public base::FrameworkThread {
 
  private:
   void Init() override {
-    base::ThreadManager::RegisterThread(0);
+    base::ThreadManager::RegisterThread(base::kUiThread);
     client_ = cef::New<host::HostClient>();
     devtools_ = host::SwitchValue(L"host-devtools", L"");
     close_delay_ =
