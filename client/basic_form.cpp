@@ -69,12 +69,7 @@ LRESULT BasicForm::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
 void BasicForm::PlaceLoginWindow(HWND insert_after, UINT flags) {
   CefForm* login = login_.get();
   if (!login) return;
-  RECT start_rect, login_rect;
-  GetWindowRect(hwnd_, &start_rect);
-  GetWindowRect(login->GetHWND(), &login_rect);
-  SetWindowPos(login->GetHWND(), insert_after, start_rect.left + client::kLoginAnchorX,
-               start_rect.top + client::kLoginAnchorY, login_rect.right - login_rect.left,
-               login_rect.bottom - login_rect.top, flags);
+  client::PlaceAtLoginAnchor(login->GetHWND(), hwnd_, insert_after, flags);
 }
 
 void BasicForm::OnMove() {

@@ -8,6 +8,7 @@
 #include "client/navigation_policy.h"
 #include "client/page_messages.h"
 #include "client/window_messages.h"
+#include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 #include "kit/ui/rich_edit.h"
 #include "orvel/client_settings.h"
@@ -76,7 +77,7 @@ void CefForm::InitWindow() {
 void CefForm::OnLoadStart() {
   if (show_bound_armed_) return;
   show_bound_armed_ = true;
-  base::ThreadManager::PostDelayedTask(0, ToWeakCallback([this] {
+  base::ThreadManager::PostDelayedTask(base::kUiThread, ToWeakCallback([this] {
                                          if (!loaded_page_) ShowPage();
                                        }),
                                        kShowBoundMs);
@@ -101,24 +102,13 @@ void CefForm::OnLoadEnd(int http_status) {
 
 void CefForm::ShowPage() {
   loaded_page_ = true;
-  HWND self = hwnd_;
-  cef_control_->RegisterNativeFunction(
-      L"ShowMessageBox",
-      ToWeakCallback([self](const std::string& params, comp::NativeReplyFunction reply) {
-        client::ShowMessageBox(self, params, reply);
-      }),
-      false);
+  client::RegisterShowMessageBox(cef_control_, *this, hwnd_);
   // Never over the game: while the start window is hidden, its return shows
   // this window.
   if (owner_ && !IsWindowVisible(owner_)) return;
   ShowWindow(true, true);
   // At its anchor over the start window's artwork, on top of it.
-  if (owner_) {
-    RECT start;
-    GetWindowRect(owner_, &start);
-    SetWindowPos(hwnd_, HWND_TOP, start.left + client::kLoginAnchorX,
-                 start.top + client::kLoginAnchorY, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-  }
+  if (owner_) client::PlaceAtLoginAnchor(hwnd_, owner_, HWND_TOP, SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 bool CefForm::OnClicked(ui::EventArgs* args) {

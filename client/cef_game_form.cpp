@@ -30,14 +30,8 @@ void CefGameForm::InitWindow() {
   cef_control_ = dynamic_cast<comp::CefControlBase*>(FindControl(L"cef_control"));
   label_title_ = dynamic_cast<ui::Label*>(FindControl(L"label_title"));
   if (cef_control_) {
-    HWND self = hwnd_;
-    cef_control_->SetLoadEndCallback(ToWeakCallback([this, self](int /*http_status*/) {
-      cef_control_->RegisterNativeFunction(
-          L"ShowMessageBox",
-          ToWeakCallback([self](const std::string& params, comp::NativeReplyFunction reply) {
-            client::ShowMessageBox(self, params, reply);
-          }),
-          false);
+    cef_control_->SetLoadEndCallback(ToWeakCallback([this](int /*http_status*/) {
+      client::RegisterShowMessageBox(cef_control_, *this, hwnd_);
     }));
     // The game may go anywhere; its popups replace the page in this window.
     cef_control_->SetBeforeNavigateCallback(

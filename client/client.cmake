@@ -28,6 +28,7 @@ if(WIN32)
     main.cpp
     main_thread.cpp
     page_messages.cpp
+    window_messages.cpp
     orvelbrsvgw.rc)
   orvel_warnings(orvelbrsvgw)
   orvel_ship_program(orvelbrsvgw)

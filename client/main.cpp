@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/browser/cef/string.h"
+#include "client/browser/cef/records.h"
 #include "client/browser/cef_manager.h"
 #include "client/browser/process_end_guard.h"
 #include "client/main_thread.h"
@@ -27,19 +27,6 @@ std::vector<std::wstring> Arguments() {
   LocalFree(argv);
   return args;
 }
-
-// The settings record: zero but for its size, its strings freed on return.
-class ScopedSettings {
- public:
-  ScopedSettings() : settings_() { settings_.size = sizeof(settings_); }
-  ~ScopedSettings() { cef::ClearSettingsStrings(settings_); }
-  ScopedSettings(const ScopedSettings&) = delete;
-  ScopedSettings& operator=(const ScopedSettings&) = delete;
-  cef_settings_t& get() { return settings_; }
-
- private:
-  cef_settings_t settings_;
-};
 
 constexpr DWORD kWaitForRunningClientMs = 30000;
 
@@ -71,7 +58,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   platform::ScopedOle ole;
   if (!ole.ok()) return 0;
 
-  ScopedSettings settings;
+  cef::SettingsScope settings;
   if (!manager->Initialize(cache_folder, settings.get(), false)) {
     return 0;  // a sub-process has run to its end, or the engine did not start
   }

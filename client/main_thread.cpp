@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "client/basic_form.h"
+#include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 #include "kit/ui/global_manager.h"
 
@@ -12,7 +13,7 @@ MainThread::MainThread(std::wstring program_folder)
 MainThread::~MainThread() = default;
 
 void MainThread::Init() {
-  base::ThreadManager::RegisterThread(0);
+  base::ThreadManager::RegisterThread(base::kUiThread);
   ui::GlobalManager::Startup(program_folder_ + L"resources\\", nullptr, false, L"themes\\default",
                              L"lang\\zh_CN");
 

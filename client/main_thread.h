@@ -1,5 +1,5 @@
 // The client's UI thread: the process's main thread running the kit's UI
-// loop, registered as kit thread 0.
+// loop, registered as base::kUiThread.
 #pragma once
 
 #include <string>

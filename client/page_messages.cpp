@@ -1,5 +1,6 @@
 #include "client/page_messages.h"
 
+#include "client/browser/cef_control_base.h"
 #include "client/weak_window.h"
 #include "kit/comp/toast.h"
 #include "platform/text/utf.h"
@@ -24,6 +25,16 @@ void ShowMessageBox(HWND owner, const std::string& params, const comp::NativeRep
   // A toast that cannot be shown (its description is missing) is reported by
   // the kit; the page still gets its answer.
   if (reply) reply(false, kShowMessageBoxReply);
+}
+
+void RegisterShowMessageBox(comp::CefControlBase* control, const base::SupportWeakCallback& window,
+                            HWND owner) {
+  control->RegisterNativeFunction(
+      L"ShowMessageBox",
+      window.ToWeakCallback([owner](const std::string& params, comp::NativeReplyFunction reply) {
+        ShowMessageBox(owner, params, reply);
+      }),
+      false);
 }
 
 }  // namespace client

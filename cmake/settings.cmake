@@ -1,6 +1,10 @@
 # Build settings. The defaults are the loopback demo sites and the log-service
 # fixture of tests/fixtures; a release build must name real ones.
 option(ORVEL_RELEASE "Release build: refuses development settings" OFF)
+# Test and demo builds check the thread rules of their entry points.
+if(NOT ORVEL_RELEASE)
+  add_compile_definitions(ORVEL_THREAD_CHECKS)
+endif()
 
 set(ORVEL_PORTAL_HOST "127.0.0.2" CACHE STRING "Publisher portal host (no scheme, port or /)")
 set(ORVEL_GAME_HOST "127.0.0.3" CACHE STRING "Game site host")

@@ -27,11 +27,4 @@ bool IsValidRegistration(const std::vector<JsArgKind>& args) {
   return args.size() >= 2 && args[0] == JsArgKind::kString && args[1] == JsArgKind::kFunction;
 }
 
-RenderMessage ClassifyRenderMessage(std::string_view utf8_name) {
-  if (utf8_name == "ExecuteJsCallback") return RenderMessage::kExecuteJsCallback;
-  if (utf8_name == "CallJsFunction") return RenderMessage::kCallJsFunction;
-  if (utf8_name == "SetAudioMuted") return RenderMessage::kSetAudioMuted;
-  return RenderMessage::kUnknown;
-}
-
 }  // namespace comp

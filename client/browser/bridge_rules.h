@@ -1,6 +1,6 @@
 // Rules of the page-native bridge that need no engine: the arguments the
-// page's native `call` and `register` accept, the fixed texts, the process
-// messages the render half receives.
+// page's native `call` and `register` accept, the fixed texts (the process
+// messages: bridge_messages.h).
 #pragma once
 
 #include <string>
@@ -31,24 +31,5 @@ struct NativeCallPlan {
 NativeCallPlan PlanNativeCall(const std::vector<JsArgKind>& args);
 // register(name, function).
 bool IsValidRegistration(const std::vector<JsArgKind>& args);
-
-// Process messages the render half acts on.
-enum class RenderMessage { kUnknown, kExecuteJsCallback, kCallJsFunction, kSetAudioMuted };
-RenderMessage ClassifyRenderMessage(std::string_view utf8_name);
-
-// The render process reports the focused node's editability only on change.
-class FocusReport {
- public:
-  // True when `editable` differs from the last state sent (initially not
-  // editable); the state is then remembered as sent.
-  bool ShouldSend(bool editable) {
-    if (editable == last_sent_) return false;
-    last_sent_ = editable;
-    return true;
-  }
-
- private:
-  bool last_sent_ = false;
-};
 
 }  // namespace comp

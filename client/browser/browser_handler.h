@@ -106,15 +106,66 @@ class BrowserHandler : public cef::RefCountedObject, public base::SupportWeakCal
     }
   };
 
+  void InstallCallbacks();
+
+  // ---- Engine-thread answers (browser_handler_answers.cpp) ----
+  // Engine callbacks answered at once, most through the delegate.
+  bool OnProcessMessageReceived(BrowserRef browser, cef_process_id_t source,
+                                cef::Ref<cef_process_message_t> message);
+  bool OnBeforePopup(BrowserRef browser, FrameRef frame, const cef::String& target_url,
+                     const cef::String& target_frame_name,
+                     cef_window_open_disposition_t target_disposition, bool user_gesture,
+                     const cef_popup_features_t* popup_features, cef_window_info_t* window_info,
+                     cef_client_t** client, cef_browser_settings_t* settings,
+                     int* no_javascript_access);
+  bool DoClose(BrowserRef browser);
+  void OnBeforeContextMenu(BrowserRef browser, FrameRef frame,
+                           cef::Ref<cef_context_menu_params_t> params,
+                           cef::Ref<cef_menu_model_t> model);
+  bool OnContextMenuCommand(BrowserRef browser, FrameRef frame,
+                            cef::Ref<cef_context_menu_params_t> params, int command_id,
+                            cef_event_flags_t event_flags);
+  bool OnConsoleMessage(BrowserRef browser, const cef::String& message, const cef::String& source,
+                        int line);
+  bool OnJSDialog(BrowserRef browser, const cef::String& origin_url, const cef::String& accept_lang,
+                  cef_jsdialog_type_t dialog_type, const cef::String& message_text,
+                  const cef::String& default_prompt_text,
+                  cef::Ref<cef_jsdialog_callback_t> callback, int* suppress_message);
+  bool OnBeforeBrowse(BrowserRef browser, FrameRef frame, cef::Ref<cef_request_t> request,
+                      bool is_redirect);
+  void OnResourceRedirect(BrowserRef browser, FrameRef frame, cef::Ref<cef_request_t> request,
+                          cef_string_t* new_url);
+  bool OnQuotaRequest(BrowserRef browser, const cef::String& origin_url, int64_t new_size,
+                      cef::Ref<cef_request_callback_t> callback);
+  void OnBeforeDownload(BrowserRef browser, cef::Ref<cef_download_item_t> item,
+                        const cef::String& suggested_name,
+                        cef::Ref<cef_before_download_callback_t> callback);
+  void OnDownloadUpdated(BrowserRef browser, cef::Ref<cef_download_item_t> item,
+                         cef::Ref<cef_download_item_callback_t> callback);
+  bool OnFileDialog(BrowserRef browser, cef_file_dialog_mode_t mode, const cef::String& title,
+                    const cef::String& default_file_path, cef_string_list_t accept_filters,
+                    int selected_accept_filter, cef::Ref<cef_file_dialog_callback_t> callback);
+
+  // ---- Posted events (browser_handler.cpp) ----
+  // Engine callbacks that post their event to the UI thread.
+  void OnAfterCreated(BrowserRef browser);
+  void OnBeforeClose(BrowserRef browser);
+  void OnAddressChange(BrowserRef browser, FrameRef frame, const cef::String& url);
+  void OnTitleChange(BrowserRef browser, const cef::String& title);
+  void OnLoadingStateChange(BrowserRef browser, bool is_loading, bool can_go_back,
+                            bool can_go_forward);
+  void OnLoadStart(BrowserRef browser, FrameRef frame);
+  void OnLoadEnd(BrowserRef browser, FrameRef frame, int http_status_code);
+  void OnLoadError(BrowserRef browser, FrameRef frame, cef_errorcode_t error_code,
+                   const cef::String& error_text, const cef::String& failed_url);
+  void OnRenderProcessTerminated(BrowserRef browser, cef_termination_status_t status);
   // Posts f(delegate) to the UI thread, bound weakly to the delegate; nothing
   // when there is no delegate now.
   template <typename F>
   void PostToDelegate(F f);
-
+  // UI thread.
   void BrowserCreatedOnUi(const BrowserRef& browser);
   void BrowserClosedOnUi(const BrowserRef& browser);
-
-  void InstallCallbacks();
 
   cef::Interface<cef_client_t> client_{this};
   cef::Interface<cef_life_span_handler_t> life_span_{this};
@@ -137,8 +188,6 @@ class BrowserHandler : public cef::RefCountedObject, public base::SupportWeakCal
   DelegateSlot<HandlerDelegate> delegate_;
   RedirectTargets<cef::String> redirects_;
   std::atomic<bool> focused_node_editable_{false};
-
-  friend struct HandlerCallbacks;
 };
 
 }  // namespace comp

@@ -5,8 +5,11 @@
 #include <utility>
 
 #include "client/browser/address_rules.h"
+#include "client/browser/audio_mute.h"
 #include "client/browser/cef/exports.h"
+#include "client/browser/cef/records.h"
 #include "client/browser/cef_manager.h"
+#include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 
 namespace comp {
@@ -28,6 +31,7 @@ BrowserRef CefControlBase::GetBrowser() const {
 }
 
 void CefControlBase::LoadURL(const cef::String& url) {
+  KIT_CHECK_ON_THREAD(base::kUiThread);
   if (!browser_handler_) return;
   if (BrowserRef browser = browser_handler_->GetBrowser()) {
     auto frame = FrameRef::Adopt(browser->get_main_frame(browser.get()));
@@ -40,24 +44,29 @@ void CefControlBase::LoadURL(const cef::String& url) {
 }
 
 void CefControlBase::GoBack() {
+  KIT_CHECK_ON_THREAD(base::kUiThread);
   if (BrowserRef b = GetBrowser()) b->go_back(b.get());
 }
 
 void CefControlBase::GoForward() {
+  KIT_CHECK_ON_THREAD(base::kUiThread);
   if (BrowserRef b = GetBrowser()) b->go_forward(b.get());
 }
 
 void CefControlBase::Refresh() {
+  KIT_CHECK_ON_THREAD(base::kUiThread);
   if (BrowserRef b = GetBrowser()) b->reload(b.get());
 }
 
 void CefControlBase::SetAudioMuted(bool muted) {
+  KIT_CHECK_ON_THREAD(base::kUiThread);
   // Stored first: without a browser yet, the first load start delivers it.
   audio_muted_ = muted;
-  if (BrowserRef b = GetBrowser()) CefJSBridge::SendAudioMuted(b.get(), muted);
+  if (BrowserRef b = GetBrowser()) SendAudioMuted(b.get(), muted);
 }
 
 void CefControlBase::FocusBrowser() {
+  KIT_CHECK_ON_THREAD(base::kUiThread);
   auto host =
       browser_handler_ ? browser_handler_->GetBrowserHost() : cef::Ref<cef_browser_host_t>();
   focus_wanted_ = !host;
@@ -66,6 +75,7 @@ void CefControlBase::FocusBrowser() {
 
 bool CefControlBase::RegisterNativeFunction(const std::wstring& name, NativeFunction function,
                                             bool global) {
+  KIT_CHECK_ON_THREAD(base::kUiThread);
   BrowserRef b = GetBrowser();
   if (!browser_handler_ || !b || !bridge_) return false;
   cef::String engine_name = cef::String::FromUtf8(cef::Utf16ToUtf8(cef::WideToUtf16(name)));
@@ -75,6 +85,7 @@ bool CefControlBase::RegisterNativeFunction(const std::wstring& name, NativeFunc
 
 bool CefControlBase::CallJSFunction(const std::wstring& name, const std::string& params_json,
                                     PageFunctionCallback callback, int64_t frame_id) {
+  KIT_CHECK_ON_THREAD(base::kUiThread);
   BrowserRef b = GetBrowser();
   if (!b || !bridge_) return false;
   return bridge_->CallJSFunction(cef::String::FromWide(name), params_json, b.get(), frame_id,
@@ -82,6 +93,7 @@ bool CefControlBase::CallJSFunction(const std::wstring& name, const std::string&
 }
 
 bool CefControlBase::OpenDevToolsWindow(ui::Control* view) {
+  KIT_CHECK_ON_THREAD(base::kUiThread);
   if (devtools_open_) return true;
   if (!browser_handler_) return true;
   if (!browser_handler_->GetBrowser()) {
@@ -95,26 +107,19 @@ bool CefControlBase::OpenDevToolsWindow(ui::Control* view) {
   }
   auto host = browser_handler_->GetBrowserHost();
   if (!host) return true;
-  cef_window_info_t info{};
-  info.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE;
-  info.x = CW_USEDEFAULT;
-  info.y = CW_USEDEFAULT;
-  info.width = 900;
-  info.height = 700;
-  info.parent_window = nullptr;
-  cef::Assign(&info.window_name, cef::WideToUtf16(L"cef_devtools"));
-  cef_browser_settings_t settings{};
-  settings.size = sizeof(settings);
+  const auto info = cef::WindowInfo::Popup(L"cef_devtools", 900, 700);
+  const cef_browser_settings_t settings = cef::DefaultBrowserSettings();
   const cef_point_t no_element{};
   cef::Ref<BrowserHandler> devtools_handler = cef::New<BrowserHandler>();  // no delegate
-  host->show_dev_tools(host.get(), &info, devtools_handler->ShareClient(), &settings, &no_element);
-  cef::Clear(&info.window_name);
+  host->show_dev_tools(host.get(), info.get(), devtools_handler->ShareClient(), &settings,
+                       &no_element);
   devtools_open_ = true;
   if (devtools_visibility_) devtools_visibility_(true);
   return true;
 }
 
 void CefControlBase::CloseDevToolsWindow() {
+  KIT_CHECK_ON_THREAD(base::kUiThread);
   if (pending_devtools_) {
     // Asked to open before the browser existed: it never opens now.
     pending_devtools_();
@@ -171,9 +176,7 @@ void CefControlBase::OnAddressChange(BrowserRef browser, FrameRef frame, const c
   if (address_change_) address_change_(url.ToWide());
   if (!frame || !frame->is_main(frame.get())) return;
   cef::String previous = main_frame_url_;
-  cef_string_userfree_t current = frame->get_url(frame.get());
-  main_frame_url_ = cef::String(cef::View(current));
-  if (current) cef::Api().string_userfree_utf16_free(current);
+  main_frame_url_ = cef::TakeString(frame->get_url(frame.get()));
   if (main_address_change_ &&
       MainAddressChanged(U16(previous.view()), U16(main_frame_url_.view()))) {
     main_address_change_(previous, main_frame_url_);
@@ -195,7 +198,7 @@ void CefControlBase::OnLoadStart(BrowserRef browser, FrameRef frame) {
   // A new main document may live in a new render process, which has not
   // heard of the mute yet.
   if (audio_muted_ && browser && frame && frame->is_main(frame.get())) {
-    CefJSBridge::SendAudioMuted(browser.get(), true);
+    SendAudioMuted(browser.get(), true);
   }
   if (load_start_) load_start_();
 }

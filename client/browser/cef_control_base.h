@@ -57,9 +57,8 @@ class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegat
   void GoBack();
   void GoForward();
   void Refresh();
-  // This engine's host has no audio mute: the page's media elements and
-  // audio contexts are muted inside the page instead (see CefJSBridge).
-  // Wanted before the browser exists, it reaches the first page.
+  // The page's own mute (see audio_mute.h). Wanted before the browser exists, it reaches the first
+  // page.
   void SetAudioMuted(bool muted);
   // Hands the keyboard focus to the engine itself, whatever the kit believes
   // holds it; asked before the browser exists, it is given once the browser

@@ -3,15 +3,16 @@
 #include <utility>
 #include <vector>
 
+#include "client/browser/bridge_messages.h"
 #include "client/browser/bridge_rules.h"
 #include "client/browser/cef/exports.h"
-#include "client/browser/page_scripts.h"
+#include "client/browser/cef/thread.h"
 #include "kit/base/thread_manager.h"
 
 namespace comp {
 namespace {
 
-constexpr int kUiThread = 0;
+using base::kUiThread;
 
 using V8Value = cef::Ref<cef_v8value_t>;
 using V8Context = cef::Ref<cef_v8context_t>;
@@ -23,13 +24,7 @@ FunctionKey KeyOf(const cef::String& name, int64_t owner) {
   return FunctionKey{std::u16string(v.begin(), v.end()), owner};
 }
 
-cef::String TakeString(cef_string_userfree_t s) {
-  cef::String out(cef::View(s));
-  if (s) cef::Api().string_userfree_utf16_free(s);
-  return out;
-}
-
-Message NewMessage(const char* name, ArgList* args) {
+Message NewMessage(std::string_view name, ArgList* args) {
   cef::String text = cef::String::FromUtf8(name);
   Message message = Message::Adopt(cef::Api().process_message_create(text.get()));
   if (message) *args = ArgList::Adopt(message->get_argument_list(message.get()));
@@ -74,15 +69,6 @@ V8Value NewString(const cef::String& text) {
 
 V8Value Undefined() { return V8Value::Adopt(cef::Api().v8value_create_undefined()); }
 
-// Runs `code` in `context`; its result and any exception are dropped.
-void Evaluate(cef_v8context_t* context, const cef::String& code) {
-  cef_v8value_t* result = nullptr;
-  cef_v8exception_t* exception = nullptr;
-  context->eval(context, code.get(), &result, &exception);
-  cef::Ref<cef_v8value_t>::Adopt(result);
-  cef::Ref<cef_v8exception_t>::Adopt(exception);
-}
-
 // The engine takes over a reference of the object compared with.
 bool SameContext(cef_v8context_t* a, cef_v8context_t* b) {
   return a->is_same(a, V8Context::Retain(b).Detach()) != 0;
@@ -94,6 +80,7 @@ bool SameContext(cef_v8context_t* a, cef_v8context_t* b) {
 
 bool CefJSBridge::CallNativeFunction(const cef::String& name, const cef::String& params,
                                      cef_v8value_t* callback) {
+  CEF_CHECK_ON(TID_RENDERER);
   V8Context context = V8Context::Adopt(cef::Api().v8context_get_current_context());
   if (!context) return false;
   auto browser = cef::Ref<cef_browser_t>::Adopt(context->get_browser(context.get()));
@@ -102,20 +89,22 @@ bool CefJSBridge::CallNativeFunction(const cef::String& name, const cef::String&
       page_callbacks_.Add(PendingPageCall{context, V8Value::Retain(callback)});
   if (!id) return false;
   ArgList args;
-  Message message = NewMessage("CallCppFunction", &args);
+  using M = bridge::CallCppFunction;
+  Message message = NewMessage(M::kName, &args);
   if (!message || !args) {
     page_callbacks_.Take(*id);
     return false;
   }
-  args->set_string(args.get(), 0, name.get());
-  args->set_string(args.get(), 1, params.get());
-  args->set_int(args.get(), 2, *id);
+  args->set_string(args.get(), M::kFunctionName, name.get());
+  args->set_string(args.get(), M::kParams, params.get());
+  args->set_int(args.get(), M::kPageCallbackId, *id);
   Send(browser.get(), PID_BROWSER, message);
   return true;
 }
 
 bool CefJSBridge::ExecuteJSCallback(int32_t callback_id, bool has_error,
                                     const cef::String& result) {
+  CEF_CHECK_ON(TID_RENDERER);
   std::optional<PendingPageCall> call = page_callbacks_.Take(callback_id);
   if (!call) return false;
   cef_v8context_t* context = call->context.get();
@@ -129,6 +118,7 @@ bool CefJSBridge::ExecuteJSCallback(int32_t callback_id, bool has_error,
 }
 
 bool CefJSBridge::RegisterJSFunction(const cef::String& name, cef_v8value_t* function) {
+  CEF_CHECK_ON(TID_RENDERER);
   V8Context context = V8Context::Adopt(cef::Api().v8context_get_current_context());
   if (!context) return false;
   auto frame = cef::Ref<cef_frame_t>::Adopt(context->get_frame(context.get()));
@@ -139,6 +129,7 @@ bool CefJSBridge::RegisterJSFunction(const cef::String& name, cef_v8value_t* fun
 
 bool CefJSBridge::ExecuteJSFunction(const cef::String& name, const cef::String& params,
                                     cef_frame_t* frame, int32_t native_callback_id) {
+  CEF_CHECK_ON(TID_RENDERER);
   if (!frame) return false;
   const PageFunction* entry = page_functions_.Find(KeyOf(name, frame->get_identifier(frame)));
   if (!entry) return false;
@@ -152,11 +143,12 @@ bool CefJSBridge::ExecuteJSFunction(const cef::String& name, const cef::String& 
     V8Value text = CallJson(context.get(), "stringify", returned);
     if (text && text->is_string(text.get())) {
       ArgList args;
-      Message message = NewMessage("ExecuteCppCallback", &args);
+      using M = bridge::ExecuteCppCallback;
+      Message message = NewMessage(M::kName, &args);
       if (message && args) {
-        cef::String json = TakeString(text->get_string_value(text.get()));
-        args->set_string(args.get(), 0, json.get());
-        args->set_int(args.get(), 1, native_callback_id);
+        cef::String json = cef::TakeString(text->get_string_value(text.get()));
+        args->set_string(args.get(), M::kResultJson, json.get());
+        args->set_int(args.get(), M::kNativeCallbackId, native_callback_id);
         auto browser = cef::Ref<cef_browser_t>::Adopt(context->get_browser(context.get()));
         Send(browser.get(), PID_BROWSER, message);
       }
@@ -167,6 +159,7 @@ bool CefJSBridge::ExecuteJSFunction(const cef::String& name, const cef::String& 
 }
 
 void CefJSBridge::RemoveCallbacksOfFrame(cef_frame_t* frame, cef_v8context_t* context) {
+  CEF_CHECK_ON(TID_RENDERER);
   (void)frame;  // the context released is the frame's
   if (!context) return;
   page_callbacks_.RemoveIf([context](int32_t, const PendingPageCall& call) {
@@ -175,6 +168,7 @@ void CefJSBridge::RemoveCallbacksOfFrame(cef_frame_t* frame, cef_v8context_t* co
 }
 
 void CefJSBridge::UnregisterJSFunctionsOfFrame(cef_frame_t* frame, cef_v8context_t* context) {
+  CEF_CHECK_ON(TID_RENDERER);
   if (!frame || !context) return;
   const int64_t frame_id = frame->get_identifier(frame);
   page_functions_.RemoveIf([&](const FunctionKey& key, const PageFunction& fn) {
@@ -184,74 +178,60 @@ void CefJSBridge::UnregisterJSFunctionsOfFrame(cef_frame_t* frame, cef_v8context
 
 void CefJSBridge::OnContextCreated(cef_browser_t* browser, cef_frame_t* frame,
                                    cef_v8context_t* context) {
+  CEF_CHECK_ON(TID_RENDERER);
   (void)frame;
-  if (!browser || !context) return;
-  // Installed in every context before the page runs, so that sound started
-  // before a later mute is known to the mute.
-  auto it = muted_browsers_.find(browser->get_identifier(browser));
-  const bool muted = it != muted_browsers_.end() && it->second;
-  Evaluate(context, cef::String::FromUtf8(PageAudioMuteScript(muted)));
+  audio_mute_.OnContextCreated(browser, context);
 }
 
 void CefJSBridge::OnContextReleased(cef_browser_t* browser, cef_frame_t* frame,
                                     cef_v8context_t* context) {
+  CEF_CHECK_ON(TID_RENDERER);
   (void)browser;
   RemoveCallbacksOfFrame(frame, context);
   UnregisterJSFunctionsOfFrame(frame, context);
 }
 
 bool CefJSBridge::OnProcessMessageReceived(cef_browser_t* browser, cef_process_message_t* message) {
+  CEF_CHECK_ON(TID_RENDERER);
   if (!browser || !message) return false;
   const std::string name = cef::TakeUtf8(message->get_name(message));
   ArgList args = ArgList::Adopt(message->get_argument_list(message));
   if (!args) return false;
   cef_list_value_t* a = args.get();
   switch (ClassifyRenderMessage(name)) {
-    case RenderMessage::kExecuteJsCallback:
-      ExecuteJSCallback(a->get_int(a, 0), a->get_bool(a, 1) != 0, TakeString(a->get_string(a, 2)));
+    case RenderMessage::kExecuteJsCallback: {
+      using M = bridge::ExecuteJsCallback;
+      ExecuteJSCallback(a->get_int(a, M::kPageCallbackId), a->get_bool(a, M::kHasError) != 0,
+                        cef::TakeString(a->get_string(a, M::kResult)));
       return true;
+    }
     case RenderMessage::kCallJsFunction: {
-      const int frame_id = a->get_int(a, 3);
+      using M = bridge::CallJsFunction;
+      const int frame_id = a->get_int(a, M::kFrameId);
       auto frame = cef::Ref<cef_frame_t>::Adopt(
           frame_id < 0 ? browser->get_main_frame(browser)
                        : browser->get_frame_byident(browser, frame_id));
       if (frame) {
-        ExecuteJSFunction(TakeString(a->get_string(a, 0)), TakeString(a->get_string(a, 1)),
-                          frame.get(), a->get_int(a, 2));
+        ExecuteJSFunction(cef::TakeString(a->get_string(a, M::kFunctionName)),
+                          cef::TakeString(a->get_string(a, M::kParams)), frame.get(),
+                          a->get_int(a, M::kNativeCallbackId));
       }
       return true;
     }
-    case RenderMessage::kSetAudioMuted: {
-      const bool muted = a->get_bool(a, 0) != 0;
-      muted_browsers_[browser->get_identifier(browser)] = muted;
-      ApplyAudioMute(browser, muted);
+    case RenderMessage::kSetAudioMuted:
+      audio_mute_.OnSetAudioMuted(browser, a);
       return true;
-    }
     case RenderMessage::kUnknown:
       break;
   }
   return false;
 }
 
-void CefJSBridge::ApplyAudioMute(cef_browser_t* browser, bool muted) {
-  size_t count = browser->get_frame_count(browser);
-  if (count == 0) return;
-  std::vector<int64_t> ids(count);
-  browser->get_frame_identifiers(browser, &count, ids.data());
-  ids.resize(count);
-  const cef::String code = cef::String::FromUtf8(PageAudioMuteScript(muted));
-  for (int64_t id : ids) {
-    auto frame = cef::Ref<cef_frame_t>::Adopt(browser->get_frame_byident(browser, id));
-    if (!frame) continue;
-    V8Context context = V8Context::Adopt(frame->get_v8context(frame.get()));
-    if (context && context->is_valid(context.get())) Evaluate(context.get(), code);
-  }
-}
-
 // ---- Browser process --------------------------------------------------------
 
 bool CefJSBridge::RegisterNativeFunction(const cef::String& name, NativeFunction function,
                                          cef_browser_t* owner) {
+  KIT_CHECK_ON_THREAD(kUiThread);
   if (!function) return false;
   const int64_t owner_id = owner ? owner->get_identifier(owner) : kAnyBrowser;
   std::lock_guard<std::mutex> lock(native_mutex_);
@@ -260,6 +240,7 @@ bool CefJSBridge::RegisterNativeFunction(const cef::String& name, NativeFunction
 
 bool CefJSBridge::ExecuteNativeFunction(const cef::String& name, const cef::String& params,
                                         int32_t page_callback_id, cef_browser_t* browser) {
+  CEF_CHECK_ON(TID_UI);
   if (!browser) return false;
   NativeFunction function;
   {
@@ -273,12 +254,13 @@ bool CefJSBridge::ExecuteNativeFunction(const cef::String& name, const cef::Stri
   auto target = cef::Ref<cef_browser_t>::Retain(browser);
   auto reply = [target, page_callback_id](bool has_error, const std::string& result) {
     ArgList args;
-    Message message = NewMessage("ExecuteJsCallback", &args);
+    using M = bridge::ExecuteJsCallback;
+    Message message = NewMessage(M::kName, &args);
     if (!message || !args) return;
     cef::String text = cef::String::FromUtf8(result);
-    args->set_int(args.get(), 0, page_callback_id);
-    args->set_bool(args.get(), 1, has_error ? 1 : 0);
-    args->set_string(args.get(), 2, text.get());
+    args->set_int(args.get(), M::kPageCallbackId, page_callback_id);
+    args->set_bool(args.get(), M::kHasError, has_error ? 1 : 0);
+    args->set_string(args.get(), M::kResult, text.get());
     Send(target.get(), PID_RENDERER, message);
   };
   if (!function) {
@@ -315,14 +297,15 @@ bool CefJSBridge::CallJSFunction(const cef::String& name, const std::string& par
   }
   if (!id) return false;
   ArgList args;
-  Message message = NewMessage("CallJsFunction", &args);
+  using M = bridge::CallJsFunction;
+  Message message = NewMessage(M::kName, &args);
   bool sent = false;
   if (message && args) {
     cef::String params = cef::String::FromUtf8(params_json);
-    args->set_string(args.get(), 0, name.get());
-    args->set_string(args.get(), 1, params.get());
-    args->set_int(args.get(), 2, *id);
-    args->set_int(args.get(), 3, frame_id < 0 ? -1 : static_cast<int>(frame_id));
+    args->set_string(args.get(), M::kFunctionName, name.get());
+    args->set_string(args.get(), M::kParams, params.get());
+    args->set_int(args.get(), M::kNativeCallbackId, *id);
+    args->set_int(args.get(), M::kFrameId, frame_id < 0 ? -1 : static_cast<int>(frame_id));
     sent = Send(browser, PID_RENDERER, message);
   }
   if (!sent) {
@@ -335,14 +318,6 @@ bool CefJSBridge::CallJSFunction(const cef::String& name, const std::string& par
 size_t CefJSBridge::PendingNativeCallbacks() const {
   std::lock_guard<std::mutex> lock(native_mutex_);
   return native_callbacks_.Size();
-}
-
-bool CefJSBridge::SendAudioMuted(cef_browser_t* browser, bool muted) {
-  ArgList args;
-  Message message = NewMessage("SetAudioMuted", &args);
-  if (!message || !args) return false;
-  args->set_bool(args.get(), 0, muted ? 1 : 0);
-  return Send(browser, PID_RENDERER, message);
 }
 
 }  // namespace comp

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 
+#include "client/browser/audio_mute.h"
 #include "client/browser/bridge_tables.h"
 #include "client/browser/cef/capi.h"
 #include "client/browser/cef/ref_counted.h"
@@ -76,9 +77,6 @@ class CefJSBridge {
 
   size_t PendingNativeCallbacks() const;
 
-  // Sends "SetAudioMuted" to the browser's render process.
-  static bool SendAudioMuted(cef_browser_t* browser, bool muted);
-
  private:
   struct PendingPageCall {
     cef::Ref<cef_v8context_t> context;
@@ -89,12 +87,10 @@ class CefJSBridge {
     cef::Ref<cef_v8value_t> function;
   };
 
-  void ApplyAudioMute(cef_browser_t* browser, bool muted);
-
   // Render half: the render main thread only.
   PendingCalls<PendingPageCall> page_callbacks_;
   FunctionTable<PageFunction> page_functions_;
-  std::map<int, bool> muted_browsers_;
+  PageAudioMute audio_mute_;
 
   // Browser half: registered on the UI thread, looked up on engine threads.
   mutable std::mutex native_mutex_;

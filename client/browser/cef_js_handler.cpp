@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/browser/bridge_rules.h"
+#include "client/browser/cef/callback.h"
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/string.h"
 #include "client/browser/cef_js_bridge.h"
@@ -20,17 +21,12 @@ JsArgKind KindOf(cef_v8value_t* v) {
   return JsArgKind::kOther;
 }
 
-cef::String StringValue(cef_v8value_t* v) {
-  cef_string_userfree_t s = v->get_string_value(v);
-  cef::String out(cef::View(s));
-  if (s) cef::Api().string_userfree_utf16_free(s);
-  return out;
-}
+cef::String StringValue(cef_v8value_t* v) { return cef::TakeString(v->get_string_value(v)); }
 
 }  // namespace
 
 CefJSHandler::CefJSHandler(std::shared_ptr<CefJSBridge> bridge) : bridge_(std::move(bridge)) {
-  handler_.Table()->execute = &Execute;
+  cef::Bind<&CefJSHandler::Execute>(handler_.Table()->execute);
 }
 
 bool CefJSHandler::RegisterExtension(std::shared_ptr<CefJSBridge> bridge) {
@@ -42,26 +38,23 @@ bool CefJSHandler::RegisterExtension(std::shared_ptr<CefJSBridge> bridge) {
   return cef::Api().register_extension(name.get(), code.get(), handler->Share()) != 0;
 }
 
-int CEF_CALLBACK CefJSHandler::Execute(cef_v8handler_t* self, const cef_string_t* name,
-                                       cef_v8value_t* object, size_t argument_count,
-                                       cef_v8value_t* const* arguments, cef_v8value_t** retval,
-                                       cef_string_t* exception) {
-  (void)retval;  // both functions return undefined to the page
-  CefJSHandler* handler = cef::Interface<cef_v8handler_t>::OwnerOf<CefJSHandler>(self);
-  // Every value passed in carries a reference of ours.
-  auto held_object = cef::Ref<cef_v8value_t>::Adopt(object);
+bool CefJSHandler::Execute(const cef::String& name, cef::Ref<cef_v8value_t>, size_t argument_count,
+                           cef_v8value_t* const* arguments, cef_v8value_t**,
+                           cef_string_t* exception) {
+  // Both functions return undefined to the page. Every value passed in
+  // carries a reference of ours.
   std::vector<cef::Ref<cef_v8value_t>> args;
   std::vector<JsArgKind> kinds;
   for (size_t i = 0; i < argument_count; ++i) {
     args.push_back(cef::Ref<cef_v8value_t>::Adopt(arguments[i]));
     kinds.push_back(KindOf(arguments[i]));
   }
-  const std::string function = cef::ToUtf8(name);
+  const std::string function = name.ToUtf8();
   // An exception reaches the page only when the call is reported as handled,
   // so failures answer 1 with the exception text set.
   auto fail = [exception](std::string_view text) {
     cef::Assign(exception, cef::Utf8ToUtf16(text));
-    return 1;
+    return true;
   };
   if (function == "call") {
     NativeCallPlan plan = PlanNativeCall(kinds);
@@ -69,19 +62,19 @@ int CEF_CALLBACK CefJSHandler::Execute(cef_v8handler_t* self, const cef_string_t
     cef::String fn_name = StringValue(args[0].get());
     cef::String params = plan.parameters_index < 0 ? cef::String::FromUtf8(kEmptyParameters)
                                                    : StringValue(args[plan.parameters_index].get());
-    if (!handler->bridge_->CallNativeFunction(fn_name, params, args[plan.callback_index].get())) {
+    if (!bridge_->CallNativeFunction(fn_name, params, args[plan.callback_index].get())) {
       return fail(CallFailedText(fn_name.ToUtf8()));
     }
-    return 1;
+    return true;
   }
   if (function == "register") {
     if (!IsValidRegistration(kinds)) return fail(kInvalidArguments);
-    if (!handler->bridge_->RegisterJSFunction(StringValue(args[0].get()), args[1].get())) {
+    if (!bridge_->RegisterJSFunction(StringValue(args[0].get()), args[1].get())) {
       return fail(kRegisterFailed);
     }
-    return 1;
+    return true;
   }
-  return 0;
+  return false;
 }
 
 }  // namespace comp

@@ -6,6 +6,7 @@
 
 #include "client/browser/cef/capi.h"
 #include "client/browser/cef/ref_counted.h"
+#include "client/browser/cef/string.h"
 
 namespace comp {
 
@@ -25,10 +26,9 @@ class CefJSHandler : public cef::RefCountedObject {
  private:
   ~CefJSHandler() override = default;
 
-  static int CEF_CALLBACK Execute(cef_v8handler_t* self, const cef_string_t* name,
-                                  cef_v8value_t* object, size_t argument_count,
-                                  cef_v8value_t* const* arguments, cef_v8value_t** retval,
-                                  cef_string_t* exception);
+  // The engine's call of `name` (render main thread); true = handled.
+  bool Execute(const cef::String& name, cef::Ref<cef_v8value_t> object, size_t argument_count,
+               cef_v8value_t* const* arguments, cef_v8value_t** retval, cef_string_t* exception);
 
   cef::Interface<cef_v8handler_t> handler_{this};
   std::shared_ptr<CefJSBridge> bridge_;

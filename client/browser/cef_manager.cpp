@@ -10,6 +10,7 @@
 #include "client/browser/client_app.h"
 #include "client/browser/process_end_guard.h"
 #include "client/start_rules.h"
+#include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 #include "orvel/client_settings.h"
 #include "platform/win/files.h"
@@ -99,9 +100,11 @@ void CefManager::PostQuitMessage(int exit_code) {
 void CefManager::CheckQuit() {
   if (quit_.Check(browser_count_, closing_browsers_, DeferredQuit::Clock::now())) {
     const int exit_code = quit_exit_code_;
-    base::ThreadManager::PostTask(0, ToWeakCallback([exit_code] { ::PostQuitMessage(exit_code); }));
+    base::ThreadManager::PostTask(base::kUiThread,
+                                  ToWeakCallback([exit_code] { ::PostQuitMessage(exit_code); }));
   } else {
-    base::ThreadManager::PostDelayedTask(0, ToWeakCallback([this] { CheckQuit(); }), 500);
+    base::ThreadManager::PostDelayedTask(base::kUiThread, ToWeakCallback([this] { CheckQuit(); }),
+                                         500);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "client/browser/cef/capi.h"
 #include "client/browser/cef/ref_counted.h"
 #include "client/browser/deferred_quit.h"
+#include "kit/base/thread_check.h"
 #include "kit/base/weak_callback.h"
 
 namespace comp {
@@ -31,14 +32,24 @@ class CefManager : public virtual base::SupportWeakCallback {
   bool IsOffScreenRendering() const { return off_screen_rendering_; }
 
   // UI thread only.
-  void IncrementBrowserCount() { ++browser_count_; }
+  void IncrementBrowserCount() {
+    KIT_CHECK_ON_THREAD(base::kUiThread);
+    ++browser_count_;
+  }
   void DecrementBrowserCount() {
+    KIT_CHECK_ON_THREAD(base::kUiThread);
     --browser_count_;
     if (closing_browsers_ > 0) --closing_browsers_;
   }
-  int BrowserCount() const { return browser_count_; }
+  int BrowserCount() const {
+    KIT_CHECK_ON_THREAD(base::kUiThread);
+    return browser_count_;
+  }
   // A control has asked the engine to close its browser.
-  void BrowserClosing() { ++closing_browsers_; }
+  void BrowserClosing() {
+    KIT_CHECK_ON_THREAD(base::kUiThread);
+    ++closing_browsers_;
+  }
   // Posts the quit message to the UI thread once no browser is open,
   // checking again every 500 ms until then; one check runs however many
   // windows ask. Browsers asked to close are waited for a bounded time.

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "client/browser/cef/exports.h"
+#include "client/browser/cef/records.h"
 #include "kit/ui/window.h"
 
 namespace comp {
@@ -46,18 +47,12 @@ void CefNativeControl::CreateBrowser() {
   cef::Exports& api = cef::Api();
   if (!api.browser_host_create_browser) return;  // no engine in this process
   const ui::UiRect rc = GetPos();
-  cef_window_info_t info{};
-  info.style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP | WS_VISIBLE;
-  info.x = rc.left;
-  info.y = rc.top;
-  info.width = rc.GetWidth();
-  info.height = rc.GetHeight();
-  info.parent_window = browser_handler_->GetHostWindow();
-  cef_browser_settings_t settings{};
-  settings.size = sizeof(settings);
+  const auto info = cef::WindowInfo::Child(browser_handler_->GetHostWindow(), rc.left, rc.top,
+                                           rc.GetWidth(), rc.GetHeight());
+  const cef_browser_settings_t settings = cef::DefaultBrowserSettings();
   cef::String no_address;
   // The engine takes over the references it is given.
-  api.browser_host_create_browser(&info, browser_handler_->ShareClient(), no_address.get(),
+  api.browser_host_create_browser(info.get(), browser_handler_->ShareClient(), no_address.get(),
                                   &settings, api.request_context_get_global_context());
 }
 

@@ -1,5 +1,6 @@
 #include "client/browser/client_app.h"
 
+#include "client/browser/cef/callback.h"
 #include "client/browser/cef/exports.h"
 #include "client/browser/process_switches.h"
 
@@ -20,31 +21,19 @@ void Append(cef_command_line_t* command_line, const EngineSwitch& s) {
 
 ClientApp::ClientApp(std::string_view extra_switches) : extra_switches_(extra_switches) {
   cef_app_t* app = app_.Table();
-  app->on_before_command_line_processing = &OnBeforeCommandLineProcessing;
-  app->on_register_custom_schemes = &OnRegisterCustomSchemes;
-  app->get_browser_process_handler = &GetBrowserProcessHandler;
-  app->get_render_process_handler = &GetRenderProcessHandler;
-  browser_process_.Table()->on_context_initialized = &OnContextInitialized;
-  InstallRenderProcessHandler(render_process_.Table());
+  cef::Bind<&ClientApp::OnBeforeCommandLineProcessing>(app->on_before_command_line_processing);
+  cef::Bind<&ClientApp::OnRegisterCustomSchemes>(app->on_register_custom_schemes);
+  cef::BindShare<&ClientApp::browser_process_>(app->get_browser_process_handler);
+  cef::BindShare<&ClientApp::render_process_>(app->get_render_process_handler);
+  cef::Bind<&ClientApp::OnContextInitialized>(browser_process_.Table()->on_context_initialized);
+  InstallRenderProcessHandler();
 }
 
-ClientApp* ClientApp::From(cef_app_t* self) {
-  return cef::Interface<cef_app_t>::OwnerOf<ClientApp>(self);
-}
-ClientApp* ClientApp::From(cef_browser_process_handler_t* self) {
-  return cef::Interface<cef_browser_process_handler_t>::OwnerOf<ClientApp>(self);
-}
-ClientApp* ClientApp::From(cef_render_process_handler_t* self) {
-  return cef::Interface<cef_render_process_handler_t>::OwnerOf<ClientApp>(self);
-}
-
-void CEF_CALLBACK ClientApp::OnBeforeCommandLineProcessing(cef_app_t* self,
-                                                           const cef_string_t* process_type,
-                                                           cef_command_line_t* command_line) {
-  auto line = cef::Ref<cef_command_line_t>::Adopt(command_line);
+void ClientApp::OnBeforeCommandLineProcessing(const cef::String& process_type,
+                                              cef::Ref<cef_command_line_t> command_line) {
   // Sub-processes inherit what the engine passes them.
-  if (!line || !cef::View(process_type).empty()) return;
-  From(self)->AppendBrowserProcessSwitches(line.get());
+  if (!command_line || !process_type.empty()) return;
+  AppendBrowserProcessSwitches(command_line.get());
 }
 
 void ClientApp::AppendBrowserProcessSwitches(cef_command_line_t* command_line) const {
@@ -56,25 +45,13 @@ void ClientApp::AppendBrowserProcessSwitches(cef_command_line_t* command_line) c
   }
 }
 
-void CEF_CALLBACK ClientApp::OnRegisterCustomSchemes(cef_app_t* self,
-                                                     cef_scheme_registrar_t* registrar) {
-  auto held = cef::Ref<cef_scheme_registrar_t>::Adopt(registrar);
-  ClientApp* app = From(self);
-  app->cookie_schemes_.clear();
-  app->cookie_schemes_.push_back(cef::String::FromUtf8("http"));
-  app->cookie_schemes_.push_back(cef::String::FromUtf8("https"));
+void ClientApp::OnRegisterCustomSchemes(cef::Ref<cef_scheme_registrar_t>) {
+  cookie_schemes_.clear();
+  cookie_schemes_.push_back(cef::String::FromUtf8("http"));
+  cookie_schemes_.push_back(cef::String::FromUtf8("https"));
 }
 
-cef_browser_process_handler_t* CEF_CALLBACK ClientApp::GetBrowserProcessHandler(cef_app_t* self) {
-  return From(self)->browser_process_.Share();
-}
-
-cef_render_process_handler_t* CEF_CALLBACK ClientApp::GetRenderProcessHandler(cef_app_t* self) {
-  return From(self)->render_process_.Share();
-}
-
-void CEF_CALLBACK ClientApp::OnContextInitialized(cef_browser_process_handler_t* self) {
-  ClientApp* app = From(self);
+void ClientApp::OnContextInitialized() {
   cef::Exports& api = cef::Api();
   // This version's forms: the manager and the scheme change each take a
   // completion callback, none here. The defaults (http, https, ws, wss)
@@ -83,7 +60,7 @@ void CEF_CALLBACK ClientApp::OnContextInitialized(cef_browser_process_handler_t*
       cef::Ref<cef_cookie_manager_t>::Adopt(api.cookie_manager_get_global_manager(nullptr));
   if (!manager) return;
   cef_string_list_t schemes = api.string_list_alloc();
-  for (const cef::String& s : app->cookie_schemes_) api.string_list_append(schemes, s.get());
+  for (const cef::String& s : cookie_schemes_) api.string_list_append(schemes, s.get());
   manager->set_supported_schemes(manager.get(), schemes, nullptr);
   api.string_list_free(schemes);
 }

@@ -30,39 +30,25 @@ class ClientApp : public cef::RefCountedObject {
  private:
   ~ClientApp() override = default;
 
-  static ClientApp* From(cef_app_t* self);
-  static ClientApp* From(cef_browser_process_handler_t* self);
-  static ClientApp* From(cef_render_process_handler_t* self);
-
-  // CefApp
-  static void CEF_CALLBACK OnBeforeCommandLineProcessing(cef_app_t* self,
-                                                         const cef_string_t* process_type,
-                                                         cef_command_line_t* command_line);
-  static void CEF_CALLBACK OnRegisterCustomSchemes(cef_app_t* self,
-                                                   cef_scheme_registrar_t* registrar);
-  static cef_browser_process_handler_t* CEF_CALLBACK GetBrowserProcessHandler(cef_app_t* self);
-  static cef_render_process_handler_t* CEF_CALLBACK GetRenderProcessHandler(cef_app_t* self);
+  // CefApp (client_app.cpp)
+  void OnBeforeCommandLineProcessing(const cef::String& process_type,
+                                     cef::Ref<cef_command_line_t> command_line);
+  void OnRegisterCustomSchemes(cef::Ref<cef_scheme_registrar_t> registrar);
   // CefBrowserProcessHandler
-  static void CEF_CALLBACK OnContextInitialized(cef_browser_process_handler_t* self);
-  // CefRenderProcessHandler
-  static void CEF_CALLBACK OnWebKitInitialized(cef_render_process_handler_t* self);
-  static void CEF_CALLBACK OnBrowserCreated(cef_render_process_handler_t* self,
-                                            cef_browser_t* browser);
-  static void CEF_CALLBACK OnContextCreated(cef_render_process_handler_t* self,
-                                            cef_browser_t* browser, cef_frame_t* frame,
-                                            cef_v8context_t* context);
-  static void CEF_CALLBACK OnContextReleased(cef_render_process_handler_t* self,
-                                             cef_browser_t* browser, cef_frame_t* frame,
-                                             cef_v8context_t* context);
-  static void CEF_CALLBACK OnFocusedNodeChanged(cef_render_process_handler_t* self,
-                                                cef_browser_t* browser, cef_frame_t* frame,
-                                                cef_domnode_t* node);
-  static int CEF_CALLBACK OnProcessMessageReceived(cef_render_process_handler_t* self,
-                                                   cef_browser_t* browser,
-                                                   cef_process_id_t source_process,
-                                                   cef_process_message_t* message);
+  void OnContextInitialized();
+  // CefRenderProcessHandler (client_app_render.cpp; the render main thread)
+  void OnWebKitInitialized();
+  void OnBrowserCreated(cef::Ref<cef_browser_t> browser);
+  void OnContextCreated(cef::Ref<cef_browser_t> browser, cef::Ref<cef_frame_t> frame,
+                        cef::Ref<cef_v8context_t> context);
+  void OnContextReleased(cef::Ref<cef_browser_t> browser, cef::Ref<cef_frame_t> frame,
+                         cef::Ref<cef_v8context_t> context);
+  void OnFocusedNodeChanged(cef::Ref<cef_browser_t> browser, cef::Ref<cef_frame_t> frame,
+                            cef::Ref<cef_domnode_t> node);
+  bool OnProcessMessageReceived(cef::Ref<cef_browser_t> browser, cef_process_id_t source_process,
+                                cef::Ref<cef_process_message_t> message);
 
-  static void InstallRenderProcessHandler(cef_render_process_handler_t* table);
+  void InstallRenderProcessHandler();
   void ReportFocusedNode(cef_browser_t* browser, bool editable);
   void AppendBrowserProcessSwitches(cef_command_line_t* command_line) const;
   void EnsureRenderBridge();

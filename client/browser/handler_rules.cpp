@@ -4,13 +4,6 @@ namespace comp {
 
 bool IsQuotaGranted(int64_t requested_bytes) { return requested_bytes <= kMaxGrantedQuota; }
 
-BrowserMessage ClassifyBrowserMessage(std::string_view utf8_name) {
-  if (utf8_name == "FocusedNodeChanged") return BrowserMessage::kFocusedNodeChanged;
-  if (utf8_name == "CallCppFunction") return BrowserMessage::kCallCppFunction;
-  if (utf8_name == "ExecuteCppCallback") return BrowserMessage::kExecuteCppCallback;
-  return BrowserMessage::kUnknown;
-}
-
 bool BrowserMessageAnswer(BrowserMessage kind) {
   return kind == BrowserMessage::kFocusedNodeChanged || kind == BrowserMessage::kCallCppFunction;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "client/browser/bridge_messages.h"
 #include "client/browser/cef/string.h"
 
 namespace comp {
@@ -12,9 +13,6 @@ namespace comp {
 constexpr int64_t kMaxGrantedQuota = 20 * 1024 * 1024;
 bool IsQuotaGranted(int64_t requested_bytes);
 
-// Process messages that reach the browser process from the page side.
-enum class BrowserMessage { kUnknown, kFocusedNodeChanged, kCallCppFunction, kExecuteCppCallback };
-BrowserMessage ClassifyBrowserMessage(std::string_view utf8_name);
 // What the handler answers the engine for a message of that kind.
 bool BrowserMessageAnswer(BrowserMessage kind);
 

@@ -1,4 +1,4 @@
-// Scripts the browser component runs inside pages.
+// The script of the bridge's extension (the mute's own: audio_mute.h).
 #pragma once
 
 #include <string>
@@ -10,10 +10,5 @@ inline constexpr char kBridgeExtensionName[] = "v8/extern";
 // The extension's code: declares the native functions `call` and
 // `register` and gives every page the object ClientWebInstance.
 const std::string& BridgeExtensionScript();
-
-// Mutes (or unmutes) every media element and AudioContext of the page it
-// runs in, including ones the page creates later, and restores on unmute
-// only what it muted itself. Run in every frame's context.
-std::string PageAudioMuteScript(bool muted);
 
 }  // namespace comp

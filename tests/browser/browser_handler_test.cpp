@@ -13,6 +13,7 @@
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef_manager.h"
 #include "client/browser/client_app.h"
+#include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 
 // The runtime manager of this test program (the real one is Windows-only).
@@ -85,7 +86,7 @@ struct FakeBrowser {
   int Refs() const { return f.refs + host.f.refs + main.f.refs; }
 };
 
-// The UI thread of the test: thread 0 with a queue drained by hand.
+// The UI thread of the test: base::kUiThread with a queue drained by hand.
 struct TestLoop : base::MessageLoopProxy {
   void Wake() override {}
 };
@@ -95,7 +96,7 @@ class HandlerTest : public ::testing::Test {
   void SetUp() override {
     loop_ = std::make_shared<TestLoop>();
     base::ThreadManager::SetCurrentLoop(loop_);
-    ASSERT_TRUE(base::ThreadManager::RegisterThread(0));
+    ASSERT_TRUE(base::ThreadManager::RegisterThread(base::kUiThread));
     cef::Api().string_userfree_utf16_free = [](cef_string_userfree_t s) {
       cef::Clear(s);
       delete s;
@@ -221,6 +222,30 @@ TEST_F(HandlerTest, CountFollowsEveryBrowserEvenWhenTheEngineDropsTheHandlerFirs
   EXPECT_EQ(Count(), 0);
   EXPECT_EQ(b1.Refs() + b2.Refs(), 0);
 }
+
+#if defined(ORVEL_THREAD_CHECKS)
+// A thread rule broken ends the process and names the function: an engine
+// answer off its engine thread (as the engine reports it), a UI-thread
+// counter from another thread.
+TEST_F(HandlerTest, ThreadRulesEndTheProcessWhenBroken) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  FakeBrowser b(1);
+  Engine engine(cef::New<BrowserHandler>()->ShareClient());
+  cef::Api().currently_on = [](cef_thread_id_t) { return 0; };
+  EXPECT_DEATH(engine.Created(b), "OnAfterCreated must run on engine TID_UI");
+  cef::Api().currently_on = [](cef_thread_id_t id) { return id == TID_UI ? 1 : 0; };
+  engine.Created(b);  // on its thread: no complaint
+  cef::Api().currently_on = nullptr;
+  Drain();
+  EXPECT_EQ(Count(), 1);
+  EXPECT_DEATH(std::thread([] { comp::CefManager::GetInstance()->BrowserClosing(); }).join(),
+               "BrowserClosing must run on base::kUiThread");
+  engine.Closed(b);
+  engine.Release();
+  Drain();
+  EXPECT_EQ(b.Refs(), 0);
+}
+#endif
 
 TEST_F(HandlerTest, SecondBrowserHidesTheFirstAndItsCloseBringsTheFirstBack) {
   FakeBrowser b1(1), b2(2), stranger(9);

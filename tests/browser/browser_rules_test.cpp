@@ -11,6 +11,7 @@
 
 #include "client/browser/address_rules.h"
 #include "client/browser/after_created_tasks.h"
+#include "client/browser/bridge_messages.h"
 #include "client/browser/bridge_rules.h"
 #include "client/browser/bridge_tables.h"
 #include "client/browser/browser_roster.h"
@@ -491,15 +492,6 @@ TEST(BridgeRules, RenderMessageTable) {
   EXPECT_EQ(ClassifyRenderMessage("SetAudioMuted"), RenderMessage::kSetAudioMuted);
   EXPECT_EQ(ClassifyRenderMessage("CallCppFunction"), RenderMessage::kUnknown);
   EXPECT_EQ(ClassifyRenderMessage("executejscallback"), RenderMessage::kUnknown);
-}
-
-TEST(BridgeRules, FocusIsReportedOnlyOnChange) {
-  FocusReport report;
-  const struct {
-    bool editable;
-    bool send;
-  } steps[] = {{false, false}, {true, true}, {true, false}, {false, true}, {false, false}};
-  for (const auto& s : steps) EXPECT_EQ(report.ShouldSend(s.editable), s.send);
 }
 
 TEST(AddressRules, MainAddressChangeIgnoresFragments) {

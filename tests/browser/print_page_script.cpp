@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "client/browser/audio_mute.h"
 #include "client/browser/page_scripts.h"
 
 int main(int argc, char** argv) {

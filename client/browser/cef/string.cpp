@@ -64,5 +64,8 @@ auto Take(cef_string_userfree_t s, Convert convert) {
 
 std::wstring TakeWide(cef_string_userfree_t s) { return Take(s, Utf16ToWide); }
 std::string TakeUtf8(cef_string_userfree_t s) { return Take(s, Utf16ToUtf8); }
+String TakeString(cef_string_userfree_t s) {
+  return Take(s, [](Utf16View text) { return String(text); });
+}
 
 }  // namespace cef

@@ -37,6 +37,8 @@ void ClearSettingsStrings(cef_settings_t& settings);
 // A string returned by the engine: its text, and the engine's memory freed.
 std::wstring TakeWide(cef_string_userfree_t s);
 std::string TakeUtf8(cef_string_userfree_t s);
+class String;
+String TakeString(cef_string_userfree_t s);
 
 // An engine string of our own, for arguments (`String(L"x").get()`).
 class String {

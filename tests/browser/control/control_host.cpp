@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "client/browser/cef/exports.h"
+#include "client/browser/cef/records.h"
 #include "client/browser/cef/string.h"
 #include "client/browser/cef_manager.h"
 #include "client/browser/cef_native_control.h"
 #include "client/start_rules.h"
 #include "kit/base/framework_thread.h"
+#include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 #include "kit/ui/box.h"
 #include "kit/ui/button.h"
@@ -92,7 +94,7 @@ class HostThread : public base::FrameworkThread {
 
  private:
   void Init() override {
-    base::ThreadManager::RegisterThread(0);
+    base::ThreadManager::RegisterThread(base::kUiThread);
     window_ = new HostWindow();
     window_->Create(nullptr, L"control_host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, false,
                     ui::UiRect(0, 0, 800, 600));
@@ -264,19 +266,11 @@ class HostThread : public base::FrameworkThread {
     } else if (op == "plain_open") {
       // A browser whose handler has no delegate, in a window of its own.
       plain_handler_ = cef::New<comp::BrowserHandler>();
-      cef_window_info_t info{};
-      info.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE;
-      info.x = 850;
-      info.y = 50;
-      info.width = 500;
-      info.height = 400;
-      cef::Assign(&info.window_name, cef::WideToUtf16(L"plain_browser"));
-      cef_browser_settings_t settings{};
-      settings.size = sizeof(settings);
+      const auto info = cef::WindowInfo::Popup(L"plain_browser", 500, 400, 850, 50);
+      const cef_browser_settings_t settings = cef::DefaultBrowserSettings();
       cef::String url = cef::String::FromUtf8(JsonField(params, "url"));
-      cef::Api().browser_host_create_browser(&info, plain_handler_->ShareClient(), url.get(),
+      cef::Api().browser_host_create_browser(info.get(), plain_handler_->ShareClient(), url.get(),
                                              &settings, nullptr);
-      cef::Clear(&info.window_name);
       reply(false, "{}");
     } else if (op == "plain_close") {
       if (auto h =
@@ -342,13 +336,9 @@ class HostThread : public base::FrameworkThread {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   comp::CefManager* manager = comp::CefManager::GetInstance();
   manager->PrepareRuntimeEnvironment();
-  cef_settings_t settings{};
-  settings.size = sizeof(settings);
+  cef::SettingsScope settings;
   const std::wstring cache = client::ProgramFolder(host::ModulePath()) + L"cef_temp\\";
-  if (!manager->Initialize(cache, settings, false)) {
-    cef::ClearSettingsStrings(settings);
-    return 0;
-  }
+  if (!manager->Initialize(cache, settings.get(), false)) return 0;
   host::Report("browser_process");
   {
     HostThread thread;
@@ -356,6 +346,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   }
   manager->Shutdown();
   host::Report("shutdown_done");
-  cef::ClearSettingsStrings(settings);
   return 0;
 }

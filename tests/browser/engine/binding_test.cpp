@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
+#include "client/browser/cef/callback.h"
 #include "client/browser/cef/library.h"
 #include "client/browser/cef/ref_counted.h"
 #include "client/browser/cef/string.h"
@@ -178,6 +180,43 @@ TEST(EngineRefCounting, ConcurrentReleasesDeleteExactlyOnce) {
   for (auto& t : threads) t.join();
   EXPECT_EQ(deleted, 1);
   EXPECT_TRUE(destroyed);
+}
+
+// ---- Callbacks as members --------------------------------------------------
+
+// An owner of one engine table whose members take C++ arguments.
+struct Receiver : cef::RefCountedObject {
+  cef::Interface<cef_display_handler_t> display{this};
+  std::string seen;
+  Receiver() {
+    cef::Bind<&Receiver::OnTitleChange>(display.Table()->on_title_change);
+    cef::Bind<&Receiver::OnConsoleMessage>(display.Table()->on_console_message);
+  }
+  void OnTitleChange(cef::Ref<cef_browser_t> browser, const cef::String& title) {
+    seen = (browser ? "browser " : "none ") + title.ToUtf8();
+  }
+  // Uses neither the browser nor the source: their references go all the same.
+  bool OnConsoleMessage(cef::Ref<cef_browser_t>, const cef::String& message, const cef::String&,
+                        int line) {
+    seen = message.ToUtf8() + ":" + std::to_string(line);
+    return line > 0;
+  }
+};
+
+TEST(EngineCallbacks, MembersGetAdoptedObjectsAndCopiedStrings) {
+  cef::Ref<Receiver> receiver = cef::New<Receiver>();
+  cef_display_handler_t* table = receiver->display.Table();
+  fake::Object<cef_browser_t> browser;  // holds the reference the call hands over
+  cef::String title = cef::String::FromUtf8("标题");
+  table->on_title_change(table, browser.get(), title.get());
+  EXPECT_EQ(browser.refs, 0);
+  EXPECT_EQ(receiver->seen, "browser 标题");
+  browser.refs = 1;
+  EXPECT_EQ(table->on_console_message(table, browser.get(), nullptr, nullptr, 7), 1);
+  EXPECT_EQ(browser.refs, 0);
+  EXPECT_EQ(receiver->seen, ":7");  // a null string is ""
+  EXPECT_EQ(table->on_console_message(table, nullptr, title.get(), nullptr, 0), 0);
+  EXPECT_EQ(receiver->seen, "标题:0");
 }
 
 // ---- Version check ----------------------------------------------------------

@@ -17,10 +17,12 @@
 #include <string>
 
 #include "client/browser/cef/exports.h"
+#include "client/browser/cef/records.h"
 #include "client/browser/cef/string.h"
 #include "client/browser/cef_manager.h"
 #include "client/start_rules.h"
 #include "kit/base/framework_thread.h"
+#include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 #include "tests/browser/engine/host_client.h"
 #include "tests/browser/engine/host_report.h"
@@ -50,24 +52,13 @@ int VisibleWindowsOfProcess() {
   return count.n;
 }
 
-cef_window_info_t PopupWindow(const std::wstring& name) {
-  cef_window_info_t info{};
-  info.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE;
-  info.x = CW_USEDEFAULT;
-  info.y = CW_USEDEFAULT;
-  info.width = 640;
-  info.height = 480;
-  cef::Assign(&info.window_name, cef::WideToUtf16(name));
-  return info;
-}
-
 class HostThread : public base::FrameworkThread {
  public:
   HostThread() : FrameworkThread("MainThread") {}
 
  private:
   void Init() override {
-    base::ThreadManager::RegisterThread(0);
+    base::ThreadManager::RegisterThread(base::kUiThread);
     client_ = cef::New<host::HostClient>();
     devtools_ = host::SwitchValue(L"host-devtools", L"");
     close_delay_ =
@@ -77,12 +68,10 @@ class HostThread : public base::FrameworkThread {
     client_->on_load_end = [this](int, int) { OnLoadEnd(); };
     const cef::String url(cef::WideToUtf16(host::SwitchValue(L"host-url", L"about:blank")));
     for (int i = 0; i < wanted_; ++i) {
-      cef_window_info_t info = PopupWindow(L"engine_host " + std::to_wstring(i));
-      cef_browser_settings_t settings{};
-      settings.size = sizeof(settings);
-      cef::Api().browser_host_create_browser(&info, client_->ShareClient(), url.get(), &settings,
-                                             nullptr);
-      cef::Clear(&info.window_name);
+      const auto info = cef::WindowInfo::Popup(L"engine_host " + std::to_wstring(i), 640, 480);
+      const cef_browser_settings_t settings = cef::DefaultBrowserSettings();
+      cef::Api().browser_host_create_browser(info.get(), client_->ShareClient(), url.get(),
+                                             &settings, nullptr);
     }
   }
 
@@ -135,15 +124,11 @@ class HostThread : public base::FrameworkThread {
 
   void OpenDevTools(const cef::Ref<cef_browser_t>& browser) {
     auto browser_host = cef::Ref<cef_browser_host_t>::Adopt(browser->get_host(browser.get()));
-    cef_window_info_t info = PopupWindow(L"cef_devtools");
-    info.width = 900;
-    info.height = 700;
-    cef_browser_settings_t settings{};
-    settings.size = sizeof(settings);
+    const auto info = cef::WindowInfo::Popup(L"cef_devtools", 900, 700);
+    const cef_browser_settings_t settings = cef::DefaultBrowserSettings();
     devtools_client_ = cef::New<host::HostClient>();
-    browser_host->show_dev_tools(browser_host.get(), &info, devtools_client_->ShareClient(),
+    browser_host->show_dev_tools(browser_host.get(), info.get(), devtools_client_->ShareClient(),
                                  &settings, nullptr);
-    cef::Clear(&info.window_name);
     host::Report("devtools_opened");
   }
 
@@ -166,14 +151,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   host::Report(std::string("prepared libcef_loaded ") +
                (GetModuleHandleW(L"libcef.dll") ? "1" : "0"));
 
-  cef_settings_t settings{};
-  settings.size = sizeof(settings);
+  cef::SettingsScope settings;
   const std::wstring cache = client::ProgramFolder(host::ModulePath()) + L"cef_temp\\";
-  const bool browser_process = manager->Initialize(cache, settings, false);
+  const bool browser_process = manager->Initialize(cache, settings.get(), false);
   if (!browser_process) {
     host::Report("subprocess_end visible_windows " + std::to_string(VisibleWindowsOfProcess()));
     host::Report("subprocess_cmdline " + host::Utf8(GetCommandLineW()));
-    cef::ClearSettingsStrings(settings);
     return 0;
   }
   auto line = cef::Ref<cef_command_line_t>::Adopt(cef::Api().command_line_get_global());
@@ -184,6 +167,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   }
   manager->Shutdown();
   host::Report("shutdown_done");
-  cef::ClearSettingsStrings(settings);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/browser/cef_manager.h"
+#include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 #include "tests/browser/engine/host_report.h"
 
@@ -37,7 +38,7 @@ void CEF_CALLBACK HostClient::OnAfterCreated(cef_life_span_handler_t* self,
                                              cef_browser_t* browser) {
   auto held = cef::Ref<cef_browser_t>::Adopt(browser);
   auto client = cef::Ref<HostClient>::Retain(From(self));
-  base::ThreadManager::PostTask(0, [client, held] {
+  base::ThreadManager::PostTask(base::kUiThread, [client, held] {
     client->browsers_.push_back(held);
     comp::CefManager::GetInstance()->IncrementBrowserCount();
     Report("after_created " + std::to_string(held->get_identifier(held.get())) + " count " +
@@ -48,7 +49,7 @@ void CEF_CALLBACK HostClient::OnAfterCreated(cef_life_span_handler_t* self,
 void CEF_CALLBACK HostClient::OnBeforeClose(cef_life_span_handler_t* self, cef_browser_t* browser) {
   auto held = cef::Ref<cef_browser_t>::Adopt(browser);
   auto client = cef::Ref<HostClient>::Retain(From(self));
-  base::ThreadManager::PostTask(0, [client, held] {
+  base::ThreadManager::PostTask(base::kUiThread, [client, held] {
     auto& list = client->browsers_;
     list.erase(std::remove_if(list.begin(), list.end(),
                               [&](const cef::Ref<cef_browser_t>& b) {
@@ -72,7 +73,7 @@ void CEF_CALLBACK HostClient::OnLoadEnd(cef_load_handler_t* self, cef_browser_t*
   auto client = cef::Ref<HostClient>::Retain(From(self));
   const int id = browser->get_identifier(browser);
   const long long ms = MsSinceProcessStart();
-  base::ThreadManager::PostTask(0, [client, id, status, ms] {
+  base::ThreadManager::PostTask(base::kUiThread, [client, id, status, ms] {
     Report("load_end " + std::to_string(id) + " status " + std::to_string(status) + " ms " +
            std::to_string(ms));
     if (client->on_load_end) client->on_load_end(id, status);
