@@ -58,8 +58,11 @@ if(WIN32 AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/browser/cef_native_control.h)
       COMMAND ${CMAKE_COMMAND} -E touch ${ORVEL_STAGE}/cef/.staged
       COMMENT "Staging the engine runtime in ${ORVEL_STAGE}/cef")
     orvel_stage_resources(${ORVEL_STAGE}/resources TARGET orvel_client_stage_resources)
+    # Staged without its debug information (the build tree's copy keeps it):
+    # Wine reads every section of an image into each process's memory, so
+    # the 16 MB of it cost every engine process as much and its start.
     add_custom_target(orvel_client_stage ALL
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:orvelbrsvgw>
+      COMMAND ${CMAKE_OBJCOPY} --strip-debug $<TARGET_FILE:orvelbrsvgw>
         ${ORVEL_STAGE}/orvelbrsvgw.exe
       DEPENDS orvelbrsvgw ${ORVEL_STAGE}/cef/.staged orvel_client_stage_resources
       COMMENT "Staging orvelbrsvgw.exe in ${ORVEL_STAGE}")
