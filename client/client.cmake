@@ -59,8 +59,7 @@ if(WIN32 AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/browser/cef_native_control.h)
       COMMENT "Staging the engine runtime in ${ORVEL_STAGE}/cef")
     orvel_stage_resources(${ORVEL_STAGE}/resources TARGET orvel_client_stage_resources)
     # Staged without its debug information (the build tree's copy keeps it):
-    # Wine reads every section of an image into each process's memory, so
-    # the 16 MB of it cost every engine process as much and its start.
+    # under Wine its 16 MB were resident in every engine process.
     add_custom_target(orvel_client_stage ALL
       COMMAND ${CMAKE_OBJCOPY} --strip-debug $<TARGET_FILE:orvelbrsvgw>
         ${ORVEL_STAGE}/orvelbrsvgw.exe

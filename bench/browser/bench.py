@@ -9,7 +9,7 @@ block's time over its calls), which resolve well below a tick; single calls
 give the 99th percentile. Runs inside scripts/harness.sh.
 
 With --payloads it measures instead how the round trip grows with the size of
-the argument (1 KB, 100 KB, 1 MB strings, echoed back by the native side)."""
+the argument (1 KB to 1 MB strings, echoed back by the native side)."""
 import json
 import os
 import shutil
@@ -99,7 +99,7 @@ ready().then(function () { return run(0, 'echo'); }).then(function () { return r
         function (e) { return cmd({op: 'report', key: 'payloads', value: {error: String(e)}}); })
   .then(function () { return cmd({op: 'close'}); });
 </script>"""
-PAYLOADS = [(1_000, 200), (100_000, 50), (1_000_000, 10)]
+PAYLOADS = [(1_000, 200), (10_000, 100), (100_000, 50), (1_000_000, 10)]
 
 
 def percentile(values, p):
