@@ -15,7 +15,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libpugixml-dev zlib1g-dev
   nsis xvfb xdotool x11-utils imagemagick
   fonts-liberation fonts-wqy-microhei python3 python3-fonttools python3-pil
-  zip unzip dpkg-dev locales ca-certificates procps iproute2 openssl osslsigncode
+  zip unzip libarchive-tools p7zip-full dpkg-dev locales ca-certificates procps iproute2 openssl
+  osslsigncode
 )
 
 # npm may come from elsewhere (Node.js' own packages); Debian's only when absent.

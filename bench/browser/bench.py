@@ -6,7 +6,10 @@ Both measured by the page with performance.now(), interleaved in blocks of
 50, in one run of the control test host. Under Wine the page's clock ticks in
 whole milliseconds, so the target compares the medians of block means (each
 block's time over its calls), which resolve well below a tick; single calls
-give the 99th percentile. Runs inside scripts/harness.sh."""
+give the 99th percentile. Runs inside scripts/harness.sh.
+
+With --payloads it measures instead how the round trip grows with the size of
+the argument (1 KB to 1 MB strings, echoed back by the native side)."""
 import json
 import os
 import shutil
@@ -60,13 +63,91 @@ ready().then(function () { return block(0); }).then(function () {
 </script>"""
 
 
+PAYLOAD_PAGE = r"""<script>
+function call(name, arg) {
+  return new Promise(function (resolve) {
+    ClientWebInstance.call(name, arg, function (err, value) { resolve({err: err, value: value}); });
+  });
+}
+function cmd(o) { return call('HostCommand', o); }
+function ready() {
+  return cmd({op: 'geometry'}).then(function (r) {
+    if (!r.err) return;
+    return new Promise(function (res) { setTimeout(res, 100); }).then(ready);
+  });
+}
+var sizes = SIZES, out = {};
+function run(k, kind) {
+  if (k === sizes.length) return Promise.resolve();
+  var size = sizes[k][0], calls = sizes[k][1], arg = new Array(size + 1).join('x');
+  var name = kind === 'bridge' ? 'Echo' : 'NoSuchFunction', n = 0, start = performance.now();
+  function next() {
+    if (n++ === calls) {
+      out[kind + ' ' + size] = (performance.now() - start) / calls;
+      return run(k + 1, kind);
+    }
+    return call(name, arg).then(function (r) {
+      if (kind === 'bridge' && (r.err || r.value.length < size)) throw new Error('lost ' + size);
+      return next();
+    });
+  }
+  return next();
+}
+ready().then(function () { return run(0, 'echo'); }).then(function () { return run(0, 'bridge'); })
+  .then(function () { return run(0, 'echo'); }).then(function () { return run(0, 'bridge'); })
+  .then(function () { return cmd({op: 'report', key: 'payloads', value: out}); },
+        function (e) { return cmd({op: 'report', key: 'payloads', value: {error: String(e)}}); })
+  .then(function () { return cmd({op: 'close'}); });
+</script>"""
+PAYLOADS = [(1_000, 200), (10_000, 100), (100_000, 50), (1_000_000, 10)]
+
+
 def percentile(values, p):
     ordered = sorted(values)
     return ordered[min(len(ordered) - 1, int(round(p / 100 * (len(ordered) - 1))))]
 
 
+def run_host(exe, page):
+    """Runs the control host on the page; returns its report records."""
+    work = Path(tempfile.mkdtemp(prefix="bench-bridge-", dir=os.environ.get("ORVEL_SCRATCH")))
+    shutil.copy(exe, work / exe.name)
+    runtime = Path(os.environ.get("ORVEL_CACHE", Path.home() / ".cache/orvel")) / "cef-3.2454.1344"
+    (work / "cef").symlink_to(runtime)
+    report = work / "report.txt"
+    prefix = winetest.Prefix.current()
+    server = winetest.PageServer(page, "/bench.html")
+    env = prefix.env(ORVEL_HOST_REPORT=prefix.winpath(report))
+    subprocess.run(["wine", str(work / exe.name), f"--host-url={server.url}", "--disable-gpu"], env=env,
+                   cwd=work, timeout=600, capture_output=True)
+    server.close()
+    records = {}
+    for line in report.read_text(errors="replace").splitlines():
+        event = line.partition(" ")[2]
+        if event.startswith("page "):
+            record = json.loads(event[5:])
+            records[record.get("key")] = record.get("value")
+    return records
+
+
+def payloads(exe):
+    sizes = json.dumps([list(p) for p in PAYLOADS])
+    out = run_host(exe, PAYLOAD_PAGE.replace("SIZES", sizes).encode()).get("payloads") or {}
+    if "error" in out or len(out) != 2 * len(PAYLOADS):
+        print(f"error: the page did not report its times: {out}")
+        return 2
+    print(f"cores: {os.cpu_count()}; mean ms per call, second of two passes")
+    print("| payload | calls | bridge round trip | per MB | engine-thread echo (one way) |")
+    print("|---|---|---|---|---|")
+    for size, calls in PAYLOADS:
+        b, e = out[f"bridge {size}"], out[f"echo {size}"]
+        print(f"| {size:,} B | {calls} | {b:.2f} ms | {b / (size / 1e6):.0f} ms | {e:.2f} ms |")
+    return 0
+
+
 def main():
     exe = Path(sys.argv[1])
+    if "--payloads" in sys.argv[2:]:
+        return payloads(exe)
     work = Path(tempfile.mkdtemp(prefix="bench-bridge-", dir=os.environ.get("ORVEL_SCRATCH")))
     shutil.copy(exe, work / exe.name)
     runtime = Path(os.environ.get("ORVEL_CACHE", Path.home() / ".cache/orvel")) / "cef-3.2454.1344"

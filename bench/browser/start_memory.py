@@ -1,17 +1,23 @@
-"""Start and memory of the client's runtime set-up against a bare engine
-window of our own (the same runtime, page, switches for Wine and prefix).
+"""Start and memory of the real client, installed with its config.ini, against
+a bare engine window of our own on the same login page of the demo portal
+(the same runtime files, prefix and Wine).
 
-Start: process start -> first load end of the fixture page, as each program
-measures it from its own creation time; median of 5 runs each, interleaved.
-Memory: total resident set of all processes of the run (browser process and
-its engine sub-processes), taken 2 s after the load end while the page shows;
-median of the same runs. Runs inside scripts/harness.sh.
+Start: process start -> the login window shown (it shows once its page has
+loaded) for the client; process start -> the page's load end for the bare
+window. Both on one clock: milliseconds since the Windows process was
+created (window_wait.exe reads the client's, the bare window reports its
+own). Memory: total resident set of all processes of the program (browser,
+renderer, GPU and other engine sub-processes), taken 2 s after that point
+while the page shows. Medians of RUNS interleaved runs after one warm-up of
+each (so both start with an engine cache, as a player's second start does).
+Runs inside scripts/harness.sh (see start_memory.sh).
 
-Usage: start_memory.py <engine runtime> <engine_host.exe> <bare_window.exe>
+Usage: start_memory.py <bare_window.exe> <window_wait.exe>
 """
 import os
 import re
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -19,49 +25,121 @@ import tempfile
 import time
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "lib"))
-import winetest  # noqa: E402
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "client"))
+import session  # noqa: E402
+from session import winetest  # noqa: E402
 
-RUNS = 5
-START_TARGET = 1.2
-MEMORY_TARGET = 1.1
+RUNS = int(os.environ.get("ORVEL_BENCH_REPEATS", "5"))
+START_TARGET = 1.1
+MEMORY_TARGET = 1.05
+SETTLE_S = 2.0
+UID, SUID = "12345", "abc_7"
+# The engine switches the client's test and demo builds pass under Wine
+# (ORVEL_EXTRA_CLIENT_SWITCHES), given to the bare window too.
 WINE_SWITCHES = ["--disable-gpu"]
-HOLD_MS = 4000
-PAGE = b"""<!doctype html><html><head><title>bench</title>
-<style>body{font-family:Arial;margin:2em}</style></head><body><h1>Fixture</h1>
-<p>Some text, a field and a script.</p><input value="x">
-<script>document.title = "ready";</script></body></html>"""
+PAGE = f"http://127.0.0.2/game/s/wdAccess/?name=brsv2&uid={UID}&suid={SUID}"
 
 
-def rss_kib(stage_dir):
-    total = 0
+def pids_of(prefix, exe):
+    """Linux pids of the prefix's processes running `exe`."""
+    pids = []
     for proc in Path("/proc").iterdir():
         if not proc.name.isdigit():
             continue
         try:
-            cmdline = (proc / "cmdline").read_bytes().replace(b"\0", b" ").decode(errors="replace")
-            if stage_dir.name not in cmdline:
+            # The program itself, not a command naming it (this script's own);
+            # Wine rewrites its command line as one string.
+            program = (proc / "cmdline").read_bytes().split(b"\0")[0].split(b" ")[0].lower()
+            if not program.endswith(exe.encode()):
                 continue
-            status = (proc / "status").read_text()
+            if f"WINEPREFIX={prefix.prefix}".encode() not in (proc / "environ").read_bytes().split(b"\0"):
+                continue
         except OSError:
             continue
-        m = re.search(r"^VmRSS:\s+(\d+) kB", status, re.M)
-        if m:
-            total += int(m.group(1))
-    return total
+        pids.append(int(proc.name))
+    return pids
 
 
-def run_once(prefix, runtime, program, args):
-    stage = Path(tempfile.mkdtemp(prefix="bench-", dir=os.environ.get("ORVEL_SCRATCH")))
+def rss_kib(pids):
+    """Resident KiB by process role (browser, renderer, gpu-process...) and
+    kind (anonymous, file, shared memory): {(role, kind): KiB}."""
+    out = {}
+    for pid in pids:
+        try:
+            status = Path(f"/proc/{pid}/status").read_text()
+            role = re.search(rb"--type=([a-z-]+)", Path(f"/proc/{pid}/cmdline").read_bytes())
+        except OSError:
+            continue
+        name = role.group(1).decode() if role else "browser"
+        for kind in ("Anon", "File", "Shmem"):
+            m = re.search(rf"^Rss{kind}:\s+(\d+) kB", status, re.M)
+            out[(name, kind)] = out.get((name, kind), 0) + (int(m.group(1)) if m else 0)
+    return out
+
+
+def end_all(prefix, exe, timeout=30):
+    """Waits for every process of `exe` to end, then kills what is left."""
     try:
-        exe = stage / program.name
-        shutil.copy2(program, exe)
-        (stage / "cef").symlink_to(runtime)
-        report = stage / "report.txt"
-        env = prefix.env(ORVEL_HOST_REPORT=prefix.winpath(report),
-                         WINEDLLOVERRIDES="winemenubuilder.exe=d;winedbg.exe=d")
-        # In the stage: the bare window's engine writes its debug.log in the current folder.
-        proc = subprocess.Popen(["wine", str(exe), *args, *WINE_SWITCHES], env=env, cwd=stage,
+        winetest.wait_for(lambda: not pids_of(prefix, exe), timeout, interval=0.1,
+                          what=f"{exe} ended")
+    except TimeoutError:
+        for pid in pids_of(prefix, exe):
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+        winetest.wait_for(lambda: not pids_of(prefix, exe), 10, what=f"{exe} killed")
+
+
+class Client:
+    name = "orvelbrsvgw"
+
+    def __init__(self, prefix, waiter):
+        self.prefix, self.waiter = prefix, waiter
+        self.install = session.ClientInstall(prefix, uid=UID, suid=SUID)
+        self.exe = session.EXE.lower()
+
+    def run(self):
+        client = self.install.start()
+        # Its output through a file: a Wine helper started on demand can
+        # inherit a pipe and keep the reader waiting.
+        with tempfile.TemporaryFile() as out:
+            subprocess.run(["wine", str(self.waiter), "Game_login", "120000"], stdout=out,
+                           stderr=subprocess.DEVNULL, env=self.prefix.env(), timeout=180)
+            out.seek(0)
+            m = re.search(r"shown ms (\d+)", out.read().decode(errors="replace"))
+        if not m:
+            client.kill()
+            raise RuntimeError("the login window never showed")
+        time.sleep(SETTLE_S)
+        pids = pids_of(self.prefix, self.exe)
+        memory = rss_kib(pids)
+        for w in winetest.find_win32("Game_start", prefix=self.prefix):
+            winetest.wininfo("close", w["hwnd"], prefix=self.prefix)
+        end_all(self.prefix, self.exe)
+        client.wait(30)
+        return int(m.group(1)), memory, len(pids)
+
+
+class Bare:
+    name = "bare window"
+
+    def __init__(self, prefix, program, runtime):
+        self.prefix = prefix
+        self.folder = Path(tempfile.mkdtemp(prefix="bench-bare-", dir=os.environ.get("ORVEL_SCRATCH")))
+        self.exe_path = self.folder / program.name
+        shutil.copy2(program, self.exe_path)
+        (self.folder / "cef").symlink_to(runtime)
+        self.exe = program.name.lower()
+
+    def run(self):
+        report = self.folder / "report.txt"
+        report.unlink(missing_ok=True)
+        env = self.prefix.env(ORVEL_HOST_REPORT=self.prefix.winpath(report), **session.SAFE_ENV)
+        hold_ms = int((SETTLE_S + 3) * 1000)
+        # From its folder: the engine writes its debug.log in the current one.
+        proc = subprocess.Popen(["wine", str(self.exe_path), f"--bare-url={PAGE}",
+                                 f"--bare-close-delay={hold_ms}", *WINE_SWITCHES], env=env, cwd=self.folder,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
         def load_end():
@@ -70,45 +148,52 @@ def run_once(prefix, runtime, program, args):
             return m and (int(m.group(1)), int(m.group(2)))
 
         status, start_ms = winetest.wait_for(load_end, timeout=120, interval=0.05,
-                                             what=f"{program.name} load end")
+                                             what="bare window load end")
         if status != 200:
-            raise RuntimeError(f"{program.name}: status {status}")
-        time.sleep(2.0)
-        memory = rss_kib(stage)
+            raise RuntimeError(f"bare window: status {status}")
+        time.sleep(SETTLE_S)
+        pids = pids_of(self.prefix, self.exe)
+        memory = rss_kib(pids)
         if proc.wait(timeout=120) != 0:
-            raise RuntimeError(f"{program.name}: exit code {proc.returncode}")
-        return start_ms, memory
-    finally:
-        shutil.rmtree(stage, ignore_errors=True)
+            raise RuntimeError(f"bare window: exit code {proc.returncode}")
+        end_all(self.prefix, self.exe)
+        return start_ms, memory, len(pids)
 
 
 def main():
-    runtime, host, bare = (Path(a) for a in sys.argv[1:4])
+    bare_exe, waiter = (Path(a) for a in sys.argv[1:3])
     prefix = winetest.Prefix.current()
-    server = winetest.PageServer(PAGE)
-    url = server.url
-    programs = {
-        "client-like host": (host, [f"--host-url={url}", f"--host-close-delay={HOLD_MS}"]),
-        "bare window": (bare, [f"--bare-url={url}", f"--bare-close-delay={HOLD_MS}"]),
-    }
-    # One warm-up run of each: the first engine start of a prefix is slower.
-    for program, args in programs.values():
-        run_once(prefix, runtime, program, args)
-    results = {name: [] for name in programs}
-    for _ in range(RUNS):
-        for name, (program, args) in programs.items():
-            results[name].append(run_once(prefix, runtime, program, args))
-    server.close()
-
+    work = Path(tempfile.mkdtemp(prefix="bench-start-", dir=os.environ.get("ORVEL_SCRATCH")))
+    sites = session.DemoSites(work, probe_file_url="file:///C:/windows/system32/calc.exe")
+    try:
+        client = Client(prefix, waiter)
+        # The bare window runs on the installed client's runtime files.
+        bare = Bare(prefix, bare_exe, client.install.folder / "cef")
+        programs = [client, bare]
+        for program in programs:
+            program.run()
+        results = {p.name: [] for p in programs}
+        for _ in range(RUNS):
+            for program in programs:
+                results[program.name].append(program.run())
+    finally:
+        sites.stop()
+    print(f"cores: {os.cpu_count()}, runs: {RUNS}, page: {PAGE}")
     medians = {}
     for name, runs in results.items():
-        starts = [s for s, _ in runs]
-        memories = [m for _, m in runs]
+        starts = [s for s, _, _ in runs]
+        memories = [sum(m.values()) for _, m, _ in runs]
+        roles = sorted({r for _, m, _ in runs for r in m})
+        by_role = ", ".join(
+            f"{r[0]} {r[1].lower()} {statistics.median(m.get(r, 0) for _, m, _ in runs) / 1024:.1f}"
+            for r in roles)
+        counts = sorted({n for _, _, n in runs})
         medians[name] = (statistics.median(starts), statistics.median(memories))
-        print(f"{name:17} start ms {starts} median {medians[name][0]:.0f}; "
-              f"memory MiB {[round(m / 1024) for m in memories]} median {medians[name][1] / 1024:.0f}")
-    start_ratio = medians["client-like host"][0] / medians["bare window"][0]
-    memory_ratio = medians["client-like host"][1] / medians["bare window"][1]
+        print(f"{name:12} start ms {starts} median {medians[name][0]:.0f}; memory MiB "
+              f"{[round(m / 1024) for m in memories]} median {medians[name][1] / 1024:.0f}; "
+              f"processes {counts} \n  MiB by role and kind: {by_role}")
+    start_ratio = medians[Client.name][0] / medians[Bare.name][0]
+    memory_ratio = medians[Client.name][1] / medians[Bare.name][1]
     print(f"start ratio  {start_ratio:.2f} (target <= {START_TARGET})")
     print(f"memory ratio {memory_ratio:.2f} (target <= {MEMORY_TARGET})")
     return 0 if start_ratio <= START_TARGET and memory_ratio <= MEMORY_TARGET else 1

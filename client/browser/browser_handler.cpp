@@ -70,6 +70,24 @@ cef::Ref<cef_browser_host_t> BrowserHandler::GetBrowserHost() const {
   return cef::Ref<cef_browser_host_t>::Adopt(browser->get_host(browser.get()));
 }
 
+bool BrowserHandler::SetFirstAddress(const cef::String& url) {
+  std::lock_guard<std::mutex> lock(first_address_mutex_);
+  if (first_created_) return false;
+  first_address_ = url;
+  return true;
+}
+
+void BrowserHandler::DropFirstAddress() {
+  std::lock_guard<std::mutex> lock(first_address_mutex_);
+  first_address_.reset();
+}
+
+std::optional<cef::String> BrowserHandler::TakeFirstAddress() {
+  std::lock_guard<std::mutex> lock(first_address_mutex_);
+  first_created_ = true;
+  return std::exchange(first_address_, std::nullopt);
+}
+
 AfterCreatedTasks::Remover BrowserHandler::QueueAfterCreated(std::function<void()> task) {
   return after_created_.Add(std::move(task));
 }
@@ -89,6 +107,10 @@ void BrowserHandler::OnAfterCreated(BrowserRef browser) {
   // The task holds the handler: the count must be raised even when the
   // engine drops its last reference before the task runs.
   auto h = cef::Ref<BrowserHandler>::Retain(this);
+  if (std::optional<cef::String> first = TakeFirstAddress()) {
+    if (FrameRef frame = cef::Ref<cef_frame_t>::Adopt(browser->get_main_frame(browser.get())))
+      frame->load_url(frame.get(), first->get());
+  }
   base::ThreadManager::PostTask(kUiThread, [h, browser] { h->BrowserCreatedOnUi(browser); });
 }
 

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
+#include <optional>
 
 #include "client/browser/after_created_tasks.h"
 #include "client/browser/browser_roster.h"
@@ -94,6 +96,11 @@ class BrowserHandler : public cef::RefCountedObject, public base::SupportWeakCal
   BrowserRef GetBrowser() const { return current_.Get(); }
   cef::Ref<cef_browser_host_t> GetBrowserHost() const;
   AfterCreatedTasks::Remover QueueAfterCreated(std::function<void()> task);
+  // The address the first browser loads as soon as the engine has made it,
+  // on the engine's thread: the UI thread is then often busy painting the
+  // window. False once that moment has passed (the caller queues its load).
+  bool SetFirstAddress(const cef::String& url);
+  void DropFirstAddress();
   bool IsFocusedNodeEditable() const { return focused_node_editable_.load(); }
 
  private:
@@ -178,6 +185,13 @@ class BrowserHandler : public cef::RefCountedObject, public base::SupportWeakCal
   cef::Interface<cef_request_handler_t> request_{this};
   cef::Interface<cef_download_handler_t> download_{this};
   cef::Interface<cef_dialog_handler_t> dialog_{this};
+
+  // Engine thread, at the first creation: the address set before it, if any.
+  std::optional<cef::String> TakeFirstAddress();
+
+  std::mutex first_address_mutex_;
+  std::optional<cef::String> first_address_;
+  bool first_created_ = false;
 
   // UI thread only.
   BrowserRoster<BrowserRef, SameBrowser> roster_;

@@ -38,8 +38,10 @@ void CefControlBase::LoadURL(const cef::String& url) {
     if (frame) frame->load_url(frame.get(), url.get());
     return;
   }
-  // Runs right after the browser exists; bound weakly, so a control gone by
-  // then loads nothing.
+  // Loaded by the engine as it makes the browser; after that moment, right
+  // after the browser exists, bound weakly, so a control gone by then loads
+  // nothing.
+  if (browser_handler_->SetFirstAddress(url)) return;
   (void)browser_handler_->QueueAfterCreated(ToWeakCallback([this, url] { LoadURL(url); }));
 }
 
@@ -149,6 +151,7 @@ void CefControlBase::ReleaseBrowser() {
     host->close_browser(host.get(), 1);
     CefManager::GetInstance()->BrowserClosing();
   }
+  browser_handler_->DropFirstAddress();
   browser_handler_->SetHostWindow(nullptr);
   browser_handler_->SetHandlerDelegate(nullptr);
   browser_handler_.reset();

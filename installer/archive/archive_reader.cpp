@@ -37,6 +37,22 @@ bool EndsWithSeparator(const std::wstring& text) {
   return !text.empty() && (text.back() == L'\\' || text.back() == L'/');
 }
 
+// A new file is made in one look-up of its name: under Wine each look-up of
+// a name not yet there reads the whole folder (names match regardless of
+// case), so a second one doubled the cost of every file of a big folder.
+HANDLE OpenTarget(const std::wstring& target, DWORD attributes) {
+  HANDLE file =
+      CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+  if (file != INVALID_HANDLE_VALUE) return file;
+  // Windows refuses to replace a read-only file; said here so that a process
+  // with the rights to ignore the attribute (Wine run as root) refuses too.
+  const DWORD existing = GetFileAttributesW(target.c_str());
+  if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY)) {
+    return INVALID_HANDLE_VALUE;
+  }
+  return CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr);
+}
+
 }  // namespace
 
 uint32_t ArchiveReader::Open(const std::wstring& path) {
@@ -140,14 +156,7 @@ uint32_t ArchiveReader::ExtractEntry(int32_t index, const std::wstring& name) {
   const archive::EntryPath parts = archive::SplitEntryPath(name);
   EnsureFolder(parts.folder);
   const std::wstring target = base_folder_ + parts.folder + parts.file;
-  // Windows refuses to replace a read-only file; said here so that a process
-  // with the rights to ignore the attribute (Wine run as root) refuses too.
-  const DWORD existing = GetFileAttributesW(target.c_str());
-  if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY)) {
-    return archive::kNoFile;
-  }
-  platform::ScopedHandle file(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                          cached_.attributes, nullptr));
+  platform::ScopedHandle file(OpenTarget(target, cached_.attributes));
   if (!file) return archive::kNoFile;
   // A partly written file stays on disk; only a complete one gets its times.
   if (const uint32_t code = CopyData(file.get()); code != archive::kOk) return code;

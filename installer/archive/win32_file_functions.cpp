@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 #include "platform/win/scoped.h"
@@ -10,10 +13,21 @@
 namespace archive {
 namespace {
 
+// The reader asks for entry data in chunks of 16 KB and for headers a few
+// bytes at a time; the file is read in larger pieces, since under Wine every
+// read call costs several microseconds on top of the copy.
+constexpr uLong kDataChunk = 16384;
+constexpr DWORD kDataAhead = 256 * 1024;
+constexpr DWORD kHeaderAhead = 4096;
+
 struct Stream {
   platform::ScopedHandle handle;
-  uint64_t position;  // kept here so the reader's seek before every read is free
+  uint64_t position;  // where the reader stands
+  uint64_t system;    // where the system's file pointer stands
   bool failed;
+  std::unique_ptr<uint8_t[]> ahead;  // file bytes from ahead_start on
+  uint64_t ahead_start;
+  DWORD ahead_size;
 };
 
 voidpf OpenStream(voidpf, const void* path, int mode) {
@@ -23,24 +37,52 @@ voidpf OpenStream(voidpf, const void* path, int mode) {
                                             FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                             FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!handle) return nullptr;
-  return new Stream{std::move(handle), 0, false};
+  return new Stream{std::move(handle), 0, 0, false, nullptr, 0, 0};
 }
 
-bool MoveTo(Stream* s, uint64_t position) {
-  LARGE_INTEGER to;
-  to.QuadPart = static_cast<LONGLONG>(position);
-  if (!SetFilePointerEx(s->handle.get(), to, nullptr, FILE_BEGIN)) return false;
-  s->position = position;
+// Reads at the reader's position; the pointer is moved only when a seek or
+// a read ahead left it elsewhere.
+bool ReadHere(Stream* s, void* buf, DWORD size, DWORD* done) {
+  *done = 0;
+  if (s->system != s->position) {
+    LARGE_INTEGER to;
+    to.QuadPart = static_cast<LONGLONG>(s->position);
+    if (!SetFilePointerEx(s->handle.get(), to, nullptr, FILE_BEGIN)) return false;
+    s->system = s->position;
+  }
+  if (!ReadFile(s->handle.get(), buf, size, done, nullptr)) {
+    s->system = UINT64_MAX;  // unknown after a failure
+    return false;
+  }
+  s->system += *done;
   return true;
 }
 
 uLong ReadStream(voidpf, voidpf stream, void* buf, uLong size) {
   auto* s = static_cast<Stream*>(stream);
+  const DWORD window = size >= kDataChunk ? kDataAhead : kHeaderAhead;
+  const bool held =
+      s->position >= s->ahead_start && s->position + size <= s->ahead_start + s->ahead_size;
   DWORD done = 0;
-  if (!ReadFile(s->handle.get(), buf, size, &done, nullptr)) {
-    s->failed = true;
-    MoveTo(s, s->position);  // the system's position is unknown after a failure
-    return 0;
+  if (!held && size > window) {
+    if (!ReadHere(s, buf, size, &done)) {
+      s->failed = true;
+      return 0;
+    }
+  } else if (size > 0) {
+    if (!held) {
+      if (!s->ahead) s->ahead = std::make_unique<uint8_t[]>(kDataAhead);
+      s->ahead_start = s->position;
+      if (!ReadHere(s, s->ahead.get(), window, &s->ahead_size)) {
+        s->ahead_size = 0;
+        s->failed = true;
+        return 0;
+      }
+    }
+    // Fewer bytes than asked for only where the file ends.
+    const uint64_t offset = s->position - s->ahead_start;
+    done = static_cast<DWORD>(std::min<uint64_t>(size, s->ahead_size - offset));
+    std::memcpy(buf, s->ahead.get() + offset, done);
   }
   s->position += done;
   // The reader takes a short read without an error for a zero byte.
@@ -64,8 +106,10 @@ long SeekStream(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
   } else if (origin != ZLIB_FILEFUNC_SEEK_SET) {
     return -1;
   }
-  if (target == s->position) return 0;
-  return MoveTo(s, target) ? 0 : -1;
+  // The system refuses a position past this; refused here just the same.
+  if (target > static_cast<uint64_t>(INT64_MAX)) return -1;
+  s->position = target;
+  return 0;
 }
 
 int CloseStream(voidpf, voidpf stream) {

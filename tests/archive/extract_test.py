@@ -215,6 +215,20 @@ class ExtractTest(unittest.TestCase):
         self.assertEqual(run.code("next.txt"), 0)
         self.assertEqual(run.final, "done 0x00000000")
 
+    def test_existing_names(self):
+        # New names and names already there take two ways to the file.
+        self.out.mkdir()
+        (self.out / "longer.txt").write_text("an older and longer text")
+        (self.out / "folder.txt").mkdir()
+        run = extract(self.archive(zip_bytes([
+            (info("longer.txt"), "new"), (info("folder.txt"), "x"), (info("fresh.txt"), "fresh"),
+        ])), self.out)
+        self.assertEqual({n: run.code(n) for n in ("longer.txt", "folder.txt", "fresh.txt")},
+                         {"longer.txt": 0, "folder.txt": 0x200, "fresh.txt": 0})
+        self.assertEqual((self.out / "longer.txt").read_text(), "new")
+        self.assertEqual((self.out / "fresh.txt").read_text(), "fresh")
+        self.assertTrue((self.out / "folder.txt").is_dir())
+
     def test_folders(self):
         run = extract(self.archive(zip_bytes([
             (info("sub/dir/f.txt"), "deep"),

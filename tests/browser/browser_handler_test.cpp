@@ -293,6 +293,42 @@ TEST_F(HandlerTest, SecondBrowserHidesTheFirstAndItsCloseBringsTheFirstBack) {
   EXPECT_EQ(b1.Refs() + b2.Refs() + stranger.Refs(), 0);
 }
 
+TEST_F(HandlerTest, FirstAddressLoadsAsTheEngineMakesTheBrowser) {
+  // Cases: the last address set before the creation, loaded on the engine's
+  // thread before any UI task ran; one dropped before it loads nothing; after
+  // the creation none is taken (the caller queues its load instead).
+  struct Case {
+    std::vector<std::string> set;
+    bool dropped;
+    std::vector<std::string> loaded;
+  };
+  for (const Case& c : {Case{{"http://a/", "http://b/"}, false, {"http://b/"}},
+                        Case{{"http://a/"}, true, {}}, Case{{}, false, {}}}) {
+    FakeBrowser b1(1), b2(2);
+    cef::Ref<BrowserHandler> handler = cef::New<BrowserHandler>();
+    Engine engine(handler->ShareClient());
+    for (const std::string& url : c.set) {
+      EXPECT_TRUE(handler->SetFirstAddress(cef::String::FromUtf8(url)));
+    }
+    if (c.dropped) handler->DropFirstAddress();
+    engine.Created(b1);
+    EXPECT_EQ(b1.main.loaded, c.loaded);
+    EXPECT_FALSE(handler->GetBrowser());  // the UI has not heard of it yet
+    EXPECT_FALSE(handler->SetFirstAddress(cef::String::FromUtf8("http://late/")));
+    engine.Created(b2);
+    Drain();
+    EXPECT_EQ(b1.main.loaded, c.loaded);
+    EXPECT_TRUE(b2.main.loaded.empty());
+    engine.Closed(b2);
+    engine.Closed(b1);
+    Drain();
+    engine.Release();
+    handler.reset();
+    Drain();
+    EXPECT_EQ(b1.Refs() + b2.Refs(), 0);
+  }
+}
+
 // ---- Process messages ------------------------------------------------------
 
 struct FakeList {
