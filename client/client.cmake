@@ -34,8 +34,8 @@ if(WIN32 AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/browser/cef_native_control.h)
   target_link_options(orvelbrsvgw PRIVATE -municode)
   target_link_libraries(orvelbrsvgw PRIVATE orvel_client_win orvel_browser orvel_kit orvel_settings
     ole32 shell32 shlwapi)
-  set_source_files_properties(orvelbrsvgw.rc PROPERTIES
-    OBJECT_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/orvelbrsvgw.manifest)
+  orvel_program_resources(orvelbrsvgw MANIFEST ${CMAKE_CURRENT_SOURCE_DIR}/orvelbrsvgw.manifest.in
+    RC orvelbrsvgw.rc)
 
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
     set(ORVEL_CEF_RUNTIME ${ORVEL_CACHE}/cef-3.2454.1344)

@@ -15,6 +15,7 @@
 #include "installer/uninstaller/uninstall_list.h"
 #include "installer/uninstaller/path_rules.h"
 #include "installer/uninstaller/uninstall_plan.h"
+#include "installer/uninstaller/uninstall_texts.h"
 
 namespace {
 
@@ -51,11 +52,18 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
           read == bytes.size());
 }
 
-void Tell(bool silent, const wchar_t* text) {
-  if (!silent) MessageBoxW(nullptr, text, kCaption, MB_OK | MB_ICONINFORMATION);
+// One language for the whole run, the user's interface language.
+uninstaller::Language UserLanguage() { return uninstaller::LanguageOf(GetUserDefaultUILanguage()); }
+
+void Tell(bool silent, uninstaller::Text text) {
+  if (!silent) {
+    MessageBoxW(nullptr, uninstaller::TextOf(text, UserLanguage()), kCaption,
+                MB_OK | MB_ICONINFORMATION);
+  }
 }
 
 int Run() {
+  using uninstaller::Text;
   const bool silent = HasSilentSwitch();
   const std::wstring own_path = uninstaller::FromModulePath(installer::GetOwnModulePath());
   const std::wstring install_folder = own_path.substr(0, own_path.rfind(L'\\'));
@@ -65,14 +73,14 @@ int Run() {
   const std::wstring list_path = install_folder + L"\\" + installer::kUninstallListFolder + L"\\" +
                                  installer::kUninstallListFile;
   if (!ReadWholeFile(list_path, xml) || !uninstaller::ParseUninstallList(xml, items)) {
-    Tell(silent, L"Brisvane cannot be removed: its list of installed files is missing.");
+    Tell(silent, Text::kNoList);
     return kNoList;
   }
   if (installer::IsProcessRunning(installer::kClientExe)) {
-    Tell(silent, L"Brisvane is running. Close it, then remove it again.");
+    Tell(silent, Text::kClientRunning);
     return kClientRunning;
   }
-  if (!silent && MessageBoxW(nullptr, L"Remove Brisvane?", kCaption,
+  if (!silent && MessageBoxW(nullptr, uninstaller::TextOf(Text::kConfirm, UserLanguage()), kCaption,
                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
     return kDeclined;
   }
@@ -83,10 +91,7 @@ int Run() {
   const uninstaller::UninstallPlan plan = uninstaller::PlanUninstall(items, places);
   const bool removed = uninstaller::CarryOutSteps(plan.steps);
   if (!removed || !plan.refused.empty() || !uninstaller::CarryOutSteps(plan.closing_steps)) {
-    Tell(silent,
-         L"Brisvane could not be removed completely: some of its files are in use, or its list "
-         L"names things that are not its own. Close Brisvane and the programs using its files, "
-         L"then remove it again.");
+    Tell(silent, Text::kIncomplete);
     return kIncomplete;
   }
   uninstaller::RemoveSelf(own_path, install_folder, plan.remove_install_folder);
