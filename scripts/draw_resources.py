@@ -10,6 +10,7 @@ import io
 import math
 import os
 import random
+import re
 import struct
 import sys
 
@@ -19,6 +20,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 THEME = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     ROOT, "client", "resources", "themes", "default")
 FONT_DIR = "/usr/share/fonts/truetype/liberation"
+# The artwork's footer shows the product version of cmake/product.cmake.
+with open(os.path.join(ROOT, "cmake", "product.cmake"), encoding="utf-8") as f:
+    VERSION = re.search(r'set\(ORVEL_PRODUCT_VERSION "([0-9.]+)"\)', f.read()).group(1)
 SS = 4  # supersampling of small glyphs
 
 GREY = (0x8E, 0x99, 0xA6, 255)
@@ -312,7 +316,7 @@ def footer(art):
     f = font("LiberationSans-Regular.ttf", 13)
     d.text((PANEL[0] + 28, FOOTER_TOP + 23), "Official site   \u00b7   Support   \u00b7   Forum",
            font=f, fill=(190, 196, 212, 255), anchor="lm")
-    d.text((PANEL[2] - 28, FOOTER_TOP + 23), "Brisvane \u00a9 2026   v1.0.0", font=f,
+    d.text((PANEL[2] - 28, FOOTER_TOP + 23), "Brisvane \u00a9 2026   v" + VERSION, font=f,
            fill=(150, 156, 176, 255), anchor="rm")
     art.alpha_composite(layer)
 
