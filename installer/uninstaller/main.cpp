@@ -52,19 +52,17 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
           read == bytes.size());
 }
 
-// One language for the whole run, the user's interface language.
-uninstaller::Language UserLanguage() { return uninstaller::LanguageOf(GetUserDefaultUILanguage()); }
-
-void Tell(bool silent, uninstaller::Text text) {
-  if (!silent) {
-    MessageBoxW(nullptr, uninstaller::TextOf(text, UserLanguage()), kCaption,
-                MB_OK | MB_ICONINFORMATION);
-  }
-}
-
 int Run() {
   using uninstaller::Text;
   const bool silent = HasSilentSwitch();
+  // One language for the whole run: the user's interface language.
+  const uninstaller::Language language = uninstaller::LanguageOf(GetUserDefaultUILanguage());
+  auto tell = [&](Text text) {
+    if (!silent) {
+      MessageBoxW(nullptr, uninstaller::TextOf(text, language), kCaption,
+                  MB_OK | MB_ICONINFORMATION);
+    }
+  };
   const std::wstring own_path = uninstaller::FromModulePath(installer::GetOwnModulePath());
   const std::wstring install_folder = own_path.substr(0, own_path.rfind(L'\\'));
 
@@ -73,14 +71,14 @@ int Run() {
   const std::wstring list_path = install_folder + L"\\" + installer::kUninstallListFolder + L"\\" +
                                  installer::kUninstallListFile;
   if (!ReadWholeFile(list_path, xml) || !uninstaller::ParseUninstallList(xml, items)) {
-    Tell(silent, Text::kNoList);
+    tell(Text::kNoList);
     return kNoList;
   }
   if (installer::IsProcessRunning(installer::kClientExe)) {
-    Tell(silent, Text::kClientRunning);
+    tell(Text::kClientRunning);
     return kClientRunning;
   }
-  if (!silent && MessageBoxW(nullptr, uninstaller::TextOf(Text::kConfirm, UserLanguage()), kCaption,
+  if (!silent && MessageBoxW(nullptr, uninstaller::TextOf(Text::kConfirm, language), kCaption,
                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
     return kDeclined;
   }
@@ -91,7 +89,7 @@ int Run() {
   const uninstaller::UninstallPlan plan = uninstaller::PlanUninstall(items, places);
   const bool removed = uninstaller::CarryOutSteps(plan.steps);
   if (!removed || !plan.refused.empty() || !uninstaller::CarryOutSteps(plan.closing_steps)) {
-    Tell(silent, Text::kIncomplete);
+    tell(Text::kIncomplete);
     return kIncomplete;
   }
   uninstaller::RemoveSelf(own_path, install_folder, plan.remove_install_folder);

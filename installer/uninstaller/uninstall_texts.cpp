@@ -31,6 +31,8 @@ constexpr Texts kTexts[] = {
      L"\u4f7f\u7528\u5176\u6587\u4ef6\u7684\u7a0b\u5e8f\uff0c\u7136\u540e\u518d\u5378"
      L"\u8f7d\u3002"},
 };
+static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == static_cast<int>(Text::kIncomplete) + 1,
+              "one entry per text, in the order of Text");
 
 }  // namespace
 

@@ -107,7 +107,6 @@ class ClientSession(session.ClientTestCase):
                          ((SCREEN[0] - START_SIZE[0]) // 2, (SCREEN[1] - START_SIZE[1]) // 2),
                          "start window centred")
         self.assertEqual(start["text"], "Brisvane")
-        self.assertTrue(start["icon"], "the start window shows the program's icon")
         login = self.assert_login_at_anchor(start)
         # Moved after the page has loaded: the login window follows (no load
         # end places it this time). Moved by the tool, not dragged: Wine

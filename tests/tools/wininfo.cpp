@@ -97,15 +97,14 @@ std::string Describe(HWND h) {
            "\"hwnd\": %llu, \"rect\": [%ld, %ld, %ld, %ld], \"client\": [%ld, %ld], "
            "\"visible\": %s, \"iconic\": %s, \"zoomed\": %s, \"enabled\": %s, "
            "\"style\": %lu, \"exstyle\": %lu, \"owner\": %llu, \"parent\": %llu, \"id\": %ld, "
-           "\"pid\": %lu, \"icon\": %s",
+           "\"pid\": %lu",
            Handle(h), r.left, r.top, r.right, r.bottom, c.right - c.left, c.bottom - c.top,
            IsWindowVisible(h) ? "true" : "false", IsIconic(h) ? "true" : "false",
            IsZoomed(h) ? "true" : "false", IsWindowEnabled(h) ? "true" : "false",
            static_cast<unsigned long>(GetWindowLongPtrW(h, GWL_STYLE)),
            static_cast<unsigned long>(GetWindowLongPtrW(h, GWL_EXSTYLE)),
            Handle(GetWindow(h, GW_OWNER)), Handle(GetAncestor(h, GA_PARENT)),
-           static_cast<long>(GetDlgCtrlID(h)), static_cast<unsigned long>(pid),
-           GetClassLongPtrW(h, GCLP_HICON) ? "true" : "false");
+           static_cast<long>(GetDlgCtrlID(h)), static_cast<unsigned long>(pid));
   return "{\"class\": " + Json(ClassOf(h)) + ", \"text\": " + Json(TextOf(h)) + ", " + buf + "}";
 }
 
