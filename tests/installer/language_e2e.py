@@ -66,6 +66,11 @@ class Languages(unittest.TestCase):
         return subprocess.Popen(["wine", *map(str, args)], env=env, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
 
+    def winpath(self, unix_path):
+        """The C: drive path, without winepath: a Wine helper it starts can
+        inherit the pipes of the call and keep it waiting."""
+        return "C:\\" + "\\".join(Path(unix_path).relative_to(self.p.c_drive()).parts)
+
     def dialog_of(self, proc_name):
         """The visible top-level dialog of the program, with its child windows."""
         def found():
@@ -88,7 +93,7 @@ class Languages(unittest.TestCase):
             listed_file.write_text("<unist></unist>", "utf-8")
         else:
             listed_file.unlink(missing_ok=True)
-        proc = self.start(locale, [self.p.winpath(folder / "unists.exe")])
+        proc = self.start(locale, [self.winpath(folder / "unists.exe")])
         try:
             window, kids = self.dialog_of("unists")
             texts = [k["text"] for k in kids if k["class"] == "Static" and k["text"]]
@@ -118,23 +123,24 @@ class Languages(unittest.TestCase):
                 target = self.p.c_drive() / ("pkg_" + locale.split(".")[0])
                 shutil.copytree(STAGE, target)
                 held = sorted(p for p in target.rglob("*") if p.is_file())
-                holders = [self.p.start_wine([TESTS / "hold_file.exe", self.p.winpath(f)],
-                                             stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+                holders = [self.p.start_wine([TESTS / "file_holder.exe", self.winpath(f)],
+                                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                             stderr=subprocess.DEVNULL)
                            for f in held]
                 try:
-                    for h in holders:
-                        self.assertEqual(h.stdout.readline().strip(), b"held")
+                    winetest.wait_for(lambda: all(Path(f"{f}.held").exists() for f in held),
+                                      what="the file holders")
                     proc = self.start(locale, [PACKAGE / "devurevuveZE.exe",
-                                               "/D=" + self.p.winpath(target)])
+                                               "/D=" + self.winpath(target)])
                     window, kids = self.dialog_of("the package")
                     texts = [k["text"] for k in kids if k["text"]]
                     self.assertEqual(window["text"], PACKAGE_TITLE)
                     self.assertLessEqual(set(PACKAGE_BUTTONS), set(texts), texts)
                     self.assertEqual(proc.wait(120), 0)
                 finally:
+                    for f in held:
+                        Path(f"{f}.release").touch()
                     for h in holders:
-                        h.stdin.close()
-                        h.stdout.close()
                         h.wait(60)
 
 
