@@ -35,8 +35,8 @@ if(WIN32)
   target_link_options(orvelbrsvgw PRIVATE -municode)
   target_link_libraries(orvelbrsvgw PRIVATE orvel_client_win32 orvel_browser_win32 orvel_kit_win32 orvel_settings
     ole32 shell32 shlwapi)
-  set_source_files_properties(orvelbrsvgw.rc PROPERTIES
-    OBJECT_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/orvelbrsvgw.manifest)
+  orvel_program_resources(orvelbrsvgw MANIFEST ${CMAKE_CURRENT_SOURCE_DIR}/orvelbrsvgw.manifest.in
+    RC orvelbrsvgw.rc)
 
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(ORVEL_CEF_RUNTIME ${ORVEL_CACHE}/cef-3.2454.1344)

@@ -1,9 +1,11 @@
 // Fixed names of the product the installer delivers.
 #pragma once
 
+#include "orvel/product_info.h"
+
 namespace installer {
 
-inline constexpr wchar_t kTitle[] = L"Brisvane";
+inline constexpr wchar_t kTitle[] = L"" ORVEL_PRODUCT_NAME;
 inline constexpr wchar_t kGameCode[] = L"brsv2";
 inline constexpr wchar_t kGameFolderName[] = L"brsvgw2";
 inline constexpr wchar_t kVendorFolderName[] = L"gamenest";
@@ -18,7 +20,7 @@ inline constexpr wchar_t kUninstallListFolder[] = L"unist";
 inline constexpr wchar_t kUninstallListFile[] = L"unist.xml";
 inline constexpr wchar_t kUninstallKeyParent[] =
     L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-inline constexpr wchar_t kPublisher[] = L"Tarnwick";
-inline constexpr wchar_t kDisplayVersion[] = L"1.1.5.1";
+inline constexpr wchar_t kPublisher[] = L"" ORVEL_PUBLISHER;
+inline constexpr wchar_t kDisplayVersion[] = L"" ORVEL_PRODUCT_VERSION;
 
 }  // namespace installer

@@ -1,13 +1,17 @@
 #!/usr/bin/python3
-"""Draws the client's window pictures into client/resources/themes/default.
+"""Draws the client's window pictures into client/resources/themes/default,
+and the programs' icon into client/orvelbrsvgw.ico.
 
 The output is committed; run this again after changing a drawing. Drawing is
 deterministic (seeded noise), so a rerun without changes gives the same files.
 Usage: scripts/draw_resources.py [theme folder]
 """
+import io
 import math
 import os
 import random
+import re
+import struct
 import sys
 
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
@@ -16,6 +20,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 THEME = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     ROOT, "client", "resources", "themes", "default")
 FONT_DIR = "/usr/share/fonts/truetype/liberation"
+# The artwork's footer shows the product version of cmake/product.cmake.
+with open(os.path.join(ROOT, "cmake", "product.cmake"), encoding="utf-8") as f:
+    VERSION = re.search(r'set\(ORVEL_PRODUCT_VERSION "([0-9.]+)"\)', f.read()).group(1)
 SS = 4  # supersampling of small glyphs
 
 GREY = (0x8E, 0x99, 0xA6, 255)
@@ -309,7 +316,7 @@ def footer(art):
     f = font("LiberationSans-Regular.ttf", 13)
     d.text((PANEL[0] + 28, FOOTER_TOP + 23), "Official site   \u00b7   Support   \u00b7   Forum",
            font=f, fill=(190, 196, 212, 255), anchor="lm")
-    d.text((PANEL[2] - 28, FOOTER_TOP + 23), "Brisvane \u00a9 2026   v1.0.0", font=f,
+    d.text((PANEL[2] - 28, FOOTER_TOP + 23), "Brisvane \u00a9 2026   v" + VERSION, font=f,
            fill=(150, 156, 176, 255), anchor="rm")
     art.alpha_composite(layer)
 
@@ -331,7 +338,80 @@ def logo(art):
     art.alpha_composite(layer)
 
 
+# ---- the programs' icon: the castle's spire under the moon, gold on night ----
+
+ICON = os.path.join(ROOT, "client", "orvelbrsvgw.ico")
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
+def icon_picture(size):
+    """Painted at 4 x 256 and scaled down; small sizes get thicker lines."""
+    big = 1024
+    bold = 1.0 if size >= 48 else 1.6
+    img = Image.new("RGBA", (big, big), (0, 0, 0, 0))
+    back = sky(big, big)
+    mask = Image.new("L", (big, big), 0)
+    ImageDraw.Draw(mask).rounded_rectangle([16, 16, big - 17, big - 17], radius=180, fill=255)
+    img.paste(back, (0, 0), mask)
+    d = ImageDraw.Draw(img)
+    d.ellipse([610, 150, 850, 390], fill=(255, 244, 214, 255))  # the moon
+    dark = (12, 12, 28, 255)
+    w = 150 * bold
+    x = 512 - w / 2
+    d.polygon([(x - 40 * bold, 420), (512, 120), (x + w + 40 * bold, 420)], fill=dark)
+    d.rectangle([x, 410, x + w, 1000], fill=dark)
+    d.rectangle([150, 700, 874, 1000], fill=dark)  # the wall and its battlements
+    for i in range(150, 874, 120):
+        d.rectangle([i, 640, i + 64, 700], fill=dark)
+    d.rectangle([490, 520, 534, 600], fill=(255, 196, 110, 255))
+    d.polygon([(514, 140), (620, 170), (514, 200)], fill=(0xC6, 0x35, 0x35, 255))
+    d.rounded_rectangle([16, 16, big - 17, big - 17], radius=180, outline=GOLD,
+                        width=int(28 * bold))
+    return img.resize((size, size), Image.LANCZOS)
+
+
+def dib_entry(img):
+    """One icon image as a 32-bit DIB: the colours bottom-up, then the AND mask."""
+    w, h = img.size
+    header = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 32, 0, 0, 0, 0, 0, 0)
+    pixels = bytearray()
+    for y in range(h - 1, -1, -1):
+        for x in range(w):
+            r, g, b, a = img.getpixel((x, y))
+            pixels += bytes((b, g, r, a))
+    row = ((w + 31) // 32) * 4
+    mask = bytearray()
+    for y in range(h - 1, -1, -1):
+        bits = bytearray(row)
+        for x in range(w):
+            if img.getpixel((x, y))[3] == 0:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        mask += bits
+    return header + bytes(pixels) + bytes(mask)
+
+
+def draw_icon():
+    """Every size as a DIB, which every Windows reads, but 256 as PNG."""
+    images = []
+    for size in ICON_SIZES:
+        picture = icon_picture(size)
+        if size == 256:
+            out = io.BytesIO()
+            picture.save(out, format="PNG", optimize=True)
+            images.append((size, out.getvalue()))
+        else:
+            images.append((size, dib_entry(picture)))
+    data = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, body in images:
+        data += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(body), offset)
+        offset += len(body)
+    with open(ICON, "wb") as f:
+        f.write(data + b"".join(body for _, body in images))
+
+
 def main():
+    draw_icon()
     draw_artwork()
     main_button_sheet("close")
     main_button_sheet("min")

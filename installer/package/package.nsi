@@ -2,14 +2,30 @@
 ; resources into the folder given by /D=, shows its progress, closes by
 ; itself and asks nothing. It writes no uninstaller and no registry entry:
 ; the installer registers the uninstaller it carries.
-; makensis -DFILE_LIST=<files.nsh> -DOUT_FILE=<exe> package.nsi
+; makensis -DFILE_LIST=<files.nsh> -DOUT_FILE=<exe> -DPRODUCT=<product.nsh> package.nsi
 Unicode true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
 XPStyle on
 
-Name "Brisvane"
-Caption "Brisvane"
+; The product's name, icon and version record; its one language, whatever
+; the system's.
+!include "${PRODUCT}"
+Name "${PRODUCT_NAME}"
+Caption "${PRODUCT_NAME}"
+Icon "${PRODUCT_ICON}"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\SimpChinese.nlf"
+VIProductVersion "${PRODUCT_VERSION}"
+VIFileVersion "${PRODUCT_VERSION}"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductName" "${PRODUCT_NAME}"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "CompanyName" "${PRODUCT_PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileDescription" "${PRODUCT_NAME} package"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "FileVersion" "${PRODUCT_VERSION}"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "ProductVersion" "${PRODUCT_VERSION}"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "InternalName" "devurevuveZE"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "LegalCopyright" "Copyright (C) ${PRODUCT_PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "OriginalFilename" "devurevuveZE.exe"
+
 OutFile "${OUT_FILE}"
 InstallDir "$APPDATA\gamenest\brsvgw2"
 AutoCloseWindow true

@@ -16,6 +16,7 @@
 #include "installer/uninstaller/uninstall_list.h"
 #include "installer/uninstaller/path_rules.h"
 #include "installer/uninstaller/uninstall_plan.h"
+#include "installer/uninstaller/uninstall_texts.h"
 
 namespace {
 
@@ -42,12 +43,17 @@ bool HasSilentSwitch() {
   return silent;
 }
 
-void Tell(bool silent, const wchar_t* text) {
-  if (!silent) MessageBoxW(nullptr, text, kCaption, MB_OK | MB_ICONINFORMATION);
-}
-
 int Run() {
+  using uninstaller::Text;
   const bool silent = HasSilentSwitch();
+  // One language for the whole run: the user's interface language.
+  const uninstaller::Language language = uninstaller::LanguageOf(GetUserDefaultUILanguage());
+  auto tell = [&](Text text) {
+    if (!silent) {
+      MessageBoxW(nullptr, uninstaller::TextOf(text, language), kCaption,
+                  MB_OK | MB_ICONINFORMATION);
+    }
+  };
   const std::wstring own_path = uninstaller::FromModulePath(platform::ModulePath());
   const std::wstring install_folder = own_path.substr(0, own_path.rfind(L'\\'));
 
@@ -57,14 +63,14 @@ int Run() {
                                  installer::kUninstallListFile;
   if (!platform::ReadWholeFile(list_path, kMaxListBytes, &xml) ||
       !uninstaller::ParseUninstallList(xml, items)) {
-    Tell(silent, L"Brisvane cannot be removed: its list of installed files is missing.");
+    tell(Text::kNoList);
     return kNoList;
   }
   if (installer::IsProcessRunning(installer::kClientExe)) {
-    Tell(silent, L"Brisvane is running. Close it, then remove it again.");
+    tell(Text::kClientRunning);
     return kClientRunning;
   }
-  if (!silent && MessageBoxW(nullptr, L"Remove Brisvane?", kCaption,
+  if (!silent && MessageBoxW(nullptr, uninstaller::TextOf(Text::kConfirm, language), kCaption,
                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
     return kDeclined;
   }
@@ -75,10 +81,7 @@ int Run() {
   const uninstaller::UninstallPlan plan = uninstaller::PlanUninstall(items, places);
   const bool removed = uninstaller::CarryOutSteps(plan.steps);
   if (!removed || !plan.refused.empty() || !uninstaller::CarryOutSteps(plan.closing_steps)) {
-    Tell(silent,
-         L"Brisvane could not be removed completely: some of its files are in use, or its list "
-         L"names things that are not its own. Close Brisvane and the programs using its files, "
-         L"then remove it again.");
+    tell(Text::kIncomplete);
     return kIncomplete;
   }
   uninstaller::RemoveSelf(own_path, install_folder, plan.remove_install_folder);

@@ -27,6 +27,7 @@ import winetest  # noqa: E402
 from check_imports import KNOWN_DLLS  # noqa: E402
 from log_service import Running  # noqa: E402
 from pe_libraries import loadable_libraries  # noqa: E402
+from pe_resources import Resources  # noqa: E402
 
 BUILD = Path(os.environ.get("ORVEL_BUILD_DIR", winetest.ROOT / "build" / "win32"))
 TESTS = BUILD / "tests" / "installer"
@@ -287,6 +288,12 @@ class Scenario:
     def links(self, *unix_paths):
         """(target, working folder, arguments) of each shortcut file."""
         r = self.p.run_wine([TESTS / "link_info.exe", *map(self.p.winpath, unix_paths)])
+        return [tuple(line.split("\t")) for line in r.stdout.decode("utf-8").splitlines()]
+
+    def link_icons(self, *unix_paths):
+        """(icon file, index) each shortcut file names for itself."""
+        r = self.p.run_wine([TESTS / "link_info.exe", "--icons",
+                             *map(self.p.winpath, unix_paths)])
         return [tuple(line.split("\t")) for line in r.stdout.decode("utf-8").splitlines()]
 
     def running_programs(self, exe_name):
@@ -978,6 +985,7 @@ class RealPackage(unittest.TestCase):
         self.assertFalse({"devurevuveZE.exe", "MainWin.zip"} & set(files))
         self.assertEqual(unist_items(s.install / "unist" / "unist.xml"),
                          s.expected_items("zc777", pinned=False))
+        self.check_version_and_icon(s)
         # The real client was started from the install folder.
         def browser_processes():  # the engine's sub-processes carry a --type switch
             return [c for c in s.running_programs("orvelbrsvgw.exe") if "--type=" not in c]
@@ -991,6 +999,31 @@ class RealPackage(unittest.TestCase):
         self.assertEqual(len(browser_processes()), 1, s.running_programs("orvelbrsvgw.exe"))
         self.assertEqual([f for f in files_under(s.install) if f.startswith("cef/")],
                          ENGINE_FILES)
+
+    def check_version_and_icon(self, s):
+        """The uninstall entry, the installer and the installed programs name
+        one version and publisher; the entry and every link show the client's
+        icon, which the uninstaller carries too."""
+        values = {k: v for k, (_, v) in reg_values(s.p, UNINSTALL_KEY).items()}
+        client, uninstaller = s.install / "orvelbrsvgw.exe", s.install / "unists.exe"
+        for program in (REAL_SETUP, client, uninstaller):
+            with self.subTest(program=program.name):
+                v = Resources(program).version()
+                self.assertEqual(v["fixed"], (values["DisplayVersion"],) * 2)
+                self.assertEqual((v["strings"]["ProductVersion"], v["strings"]["CompanyName"]),
+                                 (values["DisplayVersion"], values["Publisher"]))
+        self.assertEqual(values["DisplayIcon"], s.install_win + "orvelbrsvgw.exe")
+        icon = Resources(client).icon_groups()[0][1]
+        self.assertEqual([w for w, _, _, _ in icon], [16, 24, 32, 48, 64, 128, 256])
+        self.assertEqual(Resources(uninstaller).icon_groups()[0][1], icon)
+        # The links name no icon, so the shell shows their targets' first
+        # icons: the client's and the uninstaller's. (Wine's shell shows a
+        # generic icon for such a link instead.)
+        inner = s.programs() / "Brisvane" / "Brisvane"
+        links = [inner / "Brisvane.lnk", s.desktop() / "Brisvane.lnk", inner / UNINSTALLER_LINK]
+        self.assertEqual(s.link_icons(*links), [("", "0")] * 3)
+        self.assertEqual([target for target, _, _ in s.links(*links)],
+                         [s.install_win + "orvelbrsvgw.exe"] * 2 + [s.install_win + "unists.exe"])
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
 // Test helper: prints "target<TAB>working folder<TAB>arguments" (UTF-8) for
-// each shortcut file named on the command line, or "unreadable".
+// each shortcut file named on the command line, or "unreadable". With
+// --icons first: "icon file<TAB>index" that each link names for itself.
+//   link_info [--icons] link...
 #include <windows.h>
 
 #include <shobjidl.h>
@@ -34,10 +36,30 @@ std::string Describe(const wchar_t* link_path) {
   return Utf8(target) + "\t" + Utf8(folder) + "\t" + Utf8(args);
 }
 
+// The link's own icon location; empty when it names none, and the shell
+// then shows its target's first icon (Windows; Wine shows a generic one).
+std::string IconOf(const wchar_t* link_path) {
+  platform::ComPtr<IShellLinkW> link;
+  platform::ComPtr<IPersistFile> file;
+  wchar_t icon[MAX_PATH * 2] = {};
+  int index = 0;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                              link.receive_void())) ||
+      FAILED(link->QueryInterface(IID_IPersistFile, file.receive_void())) ||
+      FAILED(file->Load(link_path, STGM_READ)) ||
+      FAILED(link->GetIconLocation(icon, MAX_PATH * 2, &index))) {
+    return "unreadable";
+  }
+  return Utf8(icon) + "\t" + std::to_string(index);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   platform::ScopedCom com;
-  for (int i = 1; i < argc; ++i) std::printf("%s\n", Describe(argv[i]).c_str());
+  const bool icons = argc > 1 && lstrcmpW(argv[1], L"--icons") == 0;
+  for (int i = icons ? 2 : 1; i < argc; ++i) {
+    std::printf("%s\n", (icons ? IconOf(argv[i]) : Describe(argv[i])).c_str());
+  }
   return 0;
 }

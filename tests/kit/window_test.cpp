@@ -145,6 +145,11 @@ TEST_F(KitWindows, StartWindow) {
   EXPECT_EQ(c.bottom, 787);
   EXPECT_EQ(GetWindowLongPtrW(h, GWL_STYLE) & WS_CAPTION, 0);
   EXPECT_NE(GetWindowLongPtrW(h, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+  // The program's first icon group (window_test.rc), big and small, for the
+  // taskbar and the caption. Read here, in the process: Wine answers neither
+  // GetClassLongPtr nor WM_GETICON with an icon for another process.
+  EXPECT_NE(GetClassLongPtrW(h, GCLP_HICON), 0u);
+  EXPECT_NE(GetClassLongPtrW(h, GCLP_HICONSM), 0u);
   EXPECT_EQ(w->FindControl(L"minbtn")->GetPos(), UiRect(1090, 200, 1119, 230));
   EXPECT_EQ(w->FindControl(L"btn_close")->GetPos(), UiRect(1127, 200, 1156, 230));
 

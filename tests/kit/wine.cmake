@@ -5,12 +5,15 @@ if(NOT WIN32)
 endif()
 
 orvel_stage_resources(${CMAKE_CURRENT_BINARY_DIR}/resources TARGET kit_test_resources)
+set_property(SOURCE window_test.rc APPEND PROPERTY OBJECT_DEPENDS ${ORVEL_PRODUCT_FILES})
 # The client is 64-bit: the tests run in that tree; the 32-bit tree only
 # compiles them.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  orvel_wine_test(kit_window_test SOURCES window_test.cpp LIBS orvel_kit_win32 TIMEOUT 240)
+  orvel_wine_test(kit_window_test SOURCES window_test.cpp window_test.rc
+    LIBS orvel_kit_win32 orvel_settings TIMEOUT 240)
 else()
-  add_executable(kit_window_test window_test.cpp)
+  add_executable(kit_window_test window_test.cpp window_test.rc)
+  target_link_libraries(kit_window_test PRIVATE orvel_settings)
   orvel_warnings(kit_window_test)
   target_link_libraries(kit_window_test PRIVATE orvel_kit_win32 orvel::gmock orvel::gtest_main)
 endif()
