@@ -78,7 +78,7 @@ endif()
 if(ORVEL_SIGNING_TIMESTAMP_URL)
   list(APPEND credentials -ts ${ORVEL_SIGNING_TIMESTAMP_URL})
 endif()
-list(APPEND credentials -n Brisvane -i ${ORVEL_URL_INFO_ABOUT})
+list(APPEND credentials -n ${ORVEL_PRODUCT_NAME} -i ${ORVEL_URL_INFO_ABOUT})
 # ${ORVEL_SIGN} <file>: signs the file in place. Used after every change of
 # the file's bytes (stripping) and before it is packed anywhere.
 set(ORVEL_SIGN ${CMAKE_CURRENT_LIST_DIR}/sign_file.sh ${ORVEL_OSSLSIGNCODE} ${PROJECT_SOURCE_DIR}
