@@ -133,6 +133,9 @@ def install_once(setup, sites, service):
         winetest.wait_for(lambda: winetest.find_win32("Game_login", visible=True, prefix=p),
                           timeout=60, interval=0.2, what="the login window shown")
         phases = {"Wine process start and end": wine_cost}
+        for _, name, _, took in steps:  # each of the installer's own steps
+            key = "  step " + name.split(" C:")[0]
+            phases[key] = phases.get(key, 0) + took / 1000
         for label, names in PHASES:
             phases[label] = sum(length_of(steps, n) for n in names) / 1000
         phases["installer start -> client files in place"] = files_placed
@@ -207,15 +210,16 @@ def main(setup, package):
     with LogService(work / "log", host=LOG_HOST, port=80) as service:
         for i in range(RUNS):
             runs.append(install_once(setup, sites, service))
-            say(f"run {i + 1}/{RUNS}: " + ", ".join(f"{v:.2f}" for v in runs[-1].values()))
+            say(f"run {i + 1}/{RUNS}: {runs[-1]['installer start -> client files in place']:.2f} s "
+                "to the client files in place")
     sites.stop()
     floor = unpack_floor(package)
 
     say(f"\nwhole install of {Path(setup).name} ({Path(setup).stat().st_size / 1e6:.1f} MB), "
         f"median of {RUNS} runs, {os.cpu_count()} cores")
-    medians = {k: statistics.median(r[k] for r in runs) for k in runs[0]}
+    medians = {k: statistics.median(r.get(k, 0) for r in runs) for k in runs[0]}
     for k, v in medians.items():
-        say(f"  {k:44} {v * 1000:8.0f} ms   {[round(r[k] * 1000) for r in runs]}")
+        say(f"  {k:44} {v * 1000:8.0f} ms   {[round(r.get(k, 0) * 1000) for r in runs]}")
     say(f"  {'native 7z x of the package (unpack floor)':44} {floor * 1000:8.0f} ms")
     placed = statistics.median(r["installer start -> client files in place"] / floor for r in runs)
     client = statistics.median(r["client start -> login page loaded"] /
