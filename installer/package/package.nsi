@@ -27,30 +27,31 @@ Var tries
 ; is, so the installation goes on; SetOverwrite try never prompts, it skips
 ; a file it cannot open and sets the error flag. One that cannot be made at
 ; all (a full disk) ends the package with exit code 3 after the rest, so
-; that nothing incomplete is started. The placed file takes four
-; instructions: under Wine each one costs a few ms of progress bar.
+; that nothing incomplete is started. A placed file takes two instructions
+; (the error flag is clear before it): under Wine each one costs a few ms
+; of progress bar. The second File adds no data (the same file's is reused).
 ; The list sets the output folder before the files of each folder.
 !macro PlaceFile FOLDER SOURCE NAME
-  ${Do}
+  File "${SOURCE}"
+  ${If} ${Errors}
+    ${Do}
+      ${IfNot} ${FileExists} "${FOLDER}\${NAME}"
+        DetailPrint "Cannot be made: ${NAME}"
+        SetErrorLevel 3
+        ${Break}
+      ${EndIf}
+      IntOp $tries $tries + 1
+      ${If} $tries >= 8
+        DetailPrint "In use, left as it is: ${NAME}"
+        ${Break}
+      ${EndIf}
+      Sleep 250
+      ClearErrors
+      File "${SOURCE}"
+    ${LoopWhile} ${Errors}
+    StrCpy $tries 0
     ClearErrors
-    File "${SOURCE}"
-    ${IfNot} ${Errors}
-      ${Break}
-    ${EndIf}
-    ${IfNot} ${FileExists} "${FOLDER}\${NAME}"
-      DetailPrint "Cannot be made: ${NAME}"
-      SetErrorLevel 3
-      StrCpy $tries 0
-      ${Break}
-    ${EndIf}
-    IntOp $tries $tries + 1
-    ${If} $tries >= 8
-      DetailPrint "In use, left as it is: ${NAME}"
-      StrCpy $tries 0
-      ${Break}
-    ${EndIf}
-    Sleep 250
-  ${Loop}
+  ${EndIf}
 !macroend
 
 Section
@@ -59,5 +60,6 @@ Section
   SetDetailsPrint none
   SetOverwrite try
   StrCpy $tries 0
+  ClearErrors
   !include "${FILE_LIST}"
 SectionEnd
