@@ -5,7 +5,9 @@
 ; makensis -DFILE_LIST=<files.nsh> -DOUT_FILE=<exe> -DPRODUCT=<product.nsh> package.nsi
 Unicode true
 RequestExecutionLevel user
-SetCompressor /SOLID lzma
+; Each file on its own: a solid package first unpacks the whole stream into
+; a temporary file and copies from it, for 1 % less size.
+SetCompressor lzma
 XPStyle on
 
 ; The product's name, icon and version record; its one language, whatever
@@ -36,41 +38,44 @@ Page instfiles
 !include LogicLib.nsh
 
 Var tries
-Var probe
 
 ; A file in use (a running client) is retried briefly and then left as it
-; is, so the installation goes on; SetOverwrite try never prompts. One that
-; cannot be made at all (a full disk) ends the package with exit code 3
-; after the rest, so that nothing incomplete is started.
+; is, so the installation goes on; SetOverwrite try never prompts, it skips
+; a file it cannot open and sets the error flag. One that cannot be made at
+; all (a full disk) ends the package with exit code 3 after the rest, so
+; that nothing incomplete is started. A placed file takes two instructions
+; (the error flag is clear before it): under Wine each one costs a few ms
+; of progress bar. The second File adds no data (the same file's is reused).
+; The list sets the output folder before the files of each folder.
 !macro PlaceFile FOLDER SOURCE NAME
-  SetOutPath "${FOLDER}"
-  StrCpy $tries 0
-  ${Do}
-    ClearErrors
-    FileOpen $probe "${FOLDER}\${NAME}" a
-    ${IfNot} ${Errors}
-      FileClose $probe
-      File "${SOURCE}"
-      ${If} ${Errors}
+  File "${SOURCE}"
+  ${If} ${Errors}
+    ${Do}
+      ${IfNot} ${FileExists} "${FOLDER}\${NAME}"
+        DetailPrint "Cannot be made: ${NAME}"
         SetErrorLevel 3
+        ${Break}
       ${EndIf}
-      ${Break}
-    ${EndIf}
-    ${IfNot} ${FileExists} "${FOLDER}\${NAME}"
-      DetailPrint "Cannot be made: ${NAME}"
-      SetErrorLevel 3
-      ${Break}
-    ${EndIf}
-    IntOp $tries $tries + 1
-    ${If} $tries >= 8
-      DetailPrint "In use, left as it is: ${NAME}"
-      ${Break}
-    ${EndIf}
-    Sleep 250
-  ${Loop}
+      IntOp $tries $tries + 1
+      ${If} $tries >= 8
+        DetailPrint "In use, left as it is: ${NAME}"
+        ${Break}
+      ${EndIf}
+      Sleep 250
+      ClearErrors
+      File "${SOURCE}"
+    ${LoopWhile} ${Errors}
+    StrCpy $tries 0
+    ClearErrors
+  ${EndIf}
 !macroend
 
 Section
+  ; No status text: while unpacking a file the package would set it again
+  ; for every 32 KiB (solid) or 200 ms, a fifth of its time under Wine.
+  SetDetailsPrint none
   SetOverwrite try
+  StrCpy $tries 0
+  ClearErrors
   !include "${FILE_LIST}"
 SectionEnd
