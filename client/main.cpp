@@ -42,6 +42,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const std::wstring program_folder = client::ProgramFolder(platform::ModulePath());
   const std::wstring cache_folder = client::CacheFolder(program_folder);
   std::optional<client::SingleClientLock> single_client;
+  // OLE serves the windows of the browser process; the engine's own
+  // processes start as the engine has them, without it.
+  std::optional<platform::ScopedOle> ole;
   if (!client::IsEngineSubprocess(Arguments())) {
     single_client.emplace();
     if (!single_client->Acquired()) {
@@ -53,10 +56,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // A failure must not leave a process without windows holding the lock;
     // its record lands beside the engine's log.
     comp::EndProcessOnAnyCrash(cache_folder);
+    ole.emplace();
+    if (!ole->ok()) return 0;
   }
-
-  platform::ScopedOle ole;
-  if (!ole.ok()) return 0;
 
   cef::SettingsScope settings;
   if (!manager->Initialize(cache_folder, settings.get(), false)) {

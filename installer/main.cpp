@@ -1,7 +1,7 @@
 // orvelsetup: installs the client for the current user and starts it.
 #include <windows.h>
 
-#include "installer/dll_search.h"
+#include "platform/win/dll_search.h"
 #include "installer/game_install_app.h"
 #include "installer/run_guards.h"
 
@@ -10,7 +10,7 @@ installer::CGameInstallApp theApp;
 }
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  installer::RestrictDllSearchToSystem();
+  platform::RestrictDllSearchToSystem();
   // Nobody sees this program: no "insert a disk" or "cannot open" box of the
   // system's may wait on anyone. Its own thread only, so what it starts keeps
   // the usual boxes.

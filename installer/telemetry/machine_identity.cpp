@@ -10,7 +10,7 @@
 #include <cstring>
 #include <memory>
 
-#include "installer/dll_search.h"
+#include "platform/win/dll_search.h"
 #include "platform/win/code_page.h"
 
 namespace {
@@ -150,8 +150,8 @@ void MacFromSnmp(std::wstring& text) {
   // loader which looks for an import beside the program anyway (Wine) finds
   // them loaded. It stays loaded, as an SNMP extension expects.
   for (const wchar_t* name : {L"snmpapi.dll", L"iphlpapi.dll"})
-    (void)installer::LoadSystemLibrary(name);
-  HMODULE mib = installer::LoadSystemLibrary(L"inetmib1.dll");
+    (void)platform::LoadSystemLibrary(name);
+  HMODULE mib = platform::LoadSystemLibrary(L"inetmib1.dll");
   if (!mib) return;
   auto init = reinterpret_cast<PFNSNMPEXTENSIONINIT>(
       reinterpret_cast<void*>(GetProcAddress(mib, "SnmpExtensionInit")));

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "installer/dll_search.h"
+#include "platform/win/dll_search.h"
 #include "installer/process_check.h"
 #include "installer/product.h"
 #include "platform/win/scoped.h"
@@ -91,7 +91,7 @@ int Run() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  installer::RestrictDllSearchToSystem();
+  platform::RestrictDllSearchToSystem();
   platform::ScopedOle ole;  // the shell folder lookups
   return Run();
 }

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "installer/dll_search.h"
+#include "platform/win/dll_search.h"
 #include "installer/process_check.h"
 #include "installer/program_start.h"
 #include "platform/win/scoped.h"
@@ -179,7 +179,7 @@ TEST(DllSearch, SystemLibrariesComeFromTheSystemFolderByNameOnly) {
   wchar_t system[MAX_PATH] = {};
   const UINT n = GetSystemDirectoryW(system, MAX_PATH);
   ASSERT_GT(n, 0u);
-  HMODULE wininet = installer::LoadSystemLibrary(L"wininet.dll");
+  HMODULE wininet = platform::LoadSystemLibrary(L"wininet.dll");
   ASSERT_NE(wininet, nullptr);
   wchar_t loaded[MAX_PATH] = {};
   GetModuleFileNameW(wininet, loaded, MAX_PATH);
@@ -187,9 +187,9 @@ TEST(DllSearch, SystemLibrariesComeFromTheSystemFolderByNameOnly) {
             CSTR_EQUAL);
   for (const wchar_t* hostile :
        {L"", L"..\\wininet.dll", L"C:\\dl\\wininet.dll", L"sub/wininet.dll", L"C:wininet.dll"}) {
-    EXPECT_EQ(installer::LoadSystemLibrary(hostile), nullptr);
+    EXPECT_EQ(platform::LoadSystemLibrary(hostile), nullptr);
   }
-  EXPECT_EQ(installer::LoadSystemLibrary(nullptr), nullptr);
+  EXPECT_EQ(platform::LoadSystemLibrary(nullptr), nullptr);
 }
 
 TEST(ProgramStart, OnlyRegularFilesAreHandedToTheShell) {

@@ -1,13 +1,11 @@
-#include "installer/dll_search.h"
+#include "platform/win/dll_search.h"
 
 #include <windows.h>
-
-#include <delayimp.h>
 
 #include <cwchar>
 #include <string>
 
-namespace installer {
+namespace platform {
 
 void RestrictDllSearchToSystem() {
   using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
@@ -27,23 +25,4 @@ HMODULE LoadSystemLibrary(const wchar_t* name) {
   return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
-}  // namespace installer
-
-namespace {
-
-// Every delay-loaded library comes from the system folder by its full path,
-// so even a system without SetDefaultDllDirectories never takes one from the
-// program's folder; its own imports are then looked for beside it.
-FARPROC WINAPI LoadDelayedFromSystemFolder(unsigned note, PDelayLoadInfo info) {
-  if (note != dliNotePreLoadLibrary || !info || !info->szDll) return nullptr;
-  std::wstring name;
-  for (const char* c = info->szDll; *c; ++c)
-    name += static_cast<wchar_t>(static_cast<unsigned char>(*c));
-  return reinterpret_cast<FARPROC>(installer::LoadSystemLibrary(name.c_str()));
-}
-
-}  // namespace
-
-extern "C" {
-PfnDliHook __pfnDliNotifyHook2 = LoadDelayedFromSystemFolder;
-}
+}  // namespace platform

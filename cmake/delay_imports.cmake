@@ -1,9 +1,9 @@
 # cmake -DNM=<nm> -DIMPORT_LIB=<lib*.a> -DDLL=<name.dll> -DSTRIP_UNDERSCORE=<ON|OFF> -DOUT=<def>
-#       -P make_def.cmake
+#       -P delay_imports.cmake
 #   A module definition of every function the toolchain's import library
 #   offers, so a delay-load library covers whatever the code calls now or
 #   later (a call it missed would bring the static import back).
-# cmake -DNM=<nm> -DIMPORT_LIB=<lib*_delay.a> -DKEEP=<ld script> -P make_def.cmake
+# cmake -DNM=<nm> -DIMPORT_LIB=<lib*_delay.a> -DKEEP=<ld script> -P delay_imports.cmake
 #   A linker script that keeps every stub of that delay-load library: GNU ld
 #   drops the stub of a function called only through its import pointer (as
 #   the headers' dllimport calls are), leaving that pointer null (binutils
