@@ -17,7 +17,7 @@ helpers and the DllDirectory values. Only names on every list are safe.
 import sys
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
 from pe_libraries import Image  # noqa: E402
 
 COMMON = {

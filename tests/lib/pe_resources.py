@@ -6,36 +6,27 @@ import struct
 import sys
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from pe_libraries import Image  # noqa: E402
+
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 
 
-class Resources:
+class Resources(Image):
     def __init__(self, path):
-        d = self.data = Path(path).read_bytes()
-        pe = struct.unpack_from("<I", d, 0x3C)[0]
-        if d[pe:pe + 4] != b"PE\0\0":
-            raise ValueError(f"{path}: not a PE image")
-        count, opt_size = struct.unpack_from("<H", d, pe + 6)[0], struct.unpack_from(
-            "<H", d, pe + 20)[0]
-        opt = pe + 24
-        dirs = opt + (96 if struct.unpack_from("<H", d, opt)[0] == 0x10B else 112)
-        self.sections = []
-        for i in range(count):
-            s = opt + opt_size + 40 * i
-            vsize, va, raw_size, raw = struct.unpack_from("<IIII", d, s + 8)
-            self.sections.append((va, max(vsize, raw_size), raw, raw_size))
-        rva = struct.unpack_from("<I", d, dirs + 8 * 2)[0]
-        self.root = self.offset(rva) if rva else None
+        super().__init__(path)
+        rva = self.directories[2][0]
+        self.root = self.raw_offset(rva) if rva else None
         # (type, name, language) -> bytes, in directory order.
         self.entries = {}
         if self.root is not None:
             self._walk(self.root, [])
 
-    def offset(self, rva):
-        for va, size, raw, raw_size in self.sections:
-            if va <= rva < va + size and rva - va < raw_size:
-                return raw + rva - va
-        raise ValueError(f"RVA {rva:#x} outside the image")
+    def raw_offset(self, rva):
+        at = self.offset(rva)
+        if at is None:
+            raise ValueError(f"RVA {rva:#x} outside the image")
+        return at
 
     def _walk(self, table, path):
         d = self.data
@@ -50,7 +41,7 @@ class Resources:
                 self._walk(self.root + (target & 0x7FFFFFFF), path + [name])
             else:
                 rva, size = struct.unpack_from("<II", d, self.root + target)
-                at = self.offset(rva)
+                at = self.raw_offset(rva)
                 self.entries[tuple(path + [name])] = d[at:at + size]
 
     def of_type(self, kind):
