@@ -75,8 +75,12 @@ def steps_page(steps, frame_url, page):
     return f"""<!DOCTYPE html><html><head><meta charset="utf-8"><title>{page}</title></head>
 <body><form id="f" method="post"><input name="account" value="Bob"></form>
 <iframe id="frame" src="{frame_url}" width="200" height="50"></iframe><script>
-function report(event, q) {{
-  var r = new XMLHttpRequest(); r.open("GET", "/report?event=" + event + "&" + (q || "")); r.send();
+// A navigation started in the page stops its requests still under way:
+// each step acts only once its report has arrived.
+function report(event, q, then) {{
+  var r = new XMLHttpRequest(); r.open("GET", "/report?event=" + event + "&" + (q || ""));
+  if (then) r.onloadend = then;
+  r.send();
 }}
 var steps = {json.dumps(steps)};
 var i = 0;
@@ -84,17 +88,19 @@ function next() {{
   if (i === steps.length) {{ report("done", "page={page}"); return; }}
   var s = steps[i++];
   if (s.popup) {{
-    report("step", "name=" + encodeURIComponent(s.from + " " + s.popup));
-    if (s.from === "top") window.open(s.popup);
-    else document.getElementById("frame").contentWindow.postMessage(s.popup, "*");
+    report("step", "name=" + encodeURIComponent(s.from + " " + s.popup), function() {{
+      if (s.from === "top") window.open(s.popup);
+      else document.getElementById("frame").contentWindow.postMessage(s.popup, "*");
+    }});
   }} else {{
-    report("step", "name=" + s.step);
-    if (s.method === "POST") {{
-      var f = document.getElementById("f");
-      f.action = "/hop/" + s.step; f.submit();
-    }} else {{
-      location.href = "/hop/" + s.step;
-    }}
+    report("step", "name=" + s.step, function() {{
+      if (s.method === "POST") {{
+        var f = document.getElementById("f");
+        f.action = "/hop/" + s.step; f.submit();
+      }} else {{
+        location.href = "/hop/" + s.step;
+      }}
+    }});
   }}
   setTimeout(next, 1000);
 }}
