@@ -12,7 +12,13 @@
 #   --release         the result must verify, with a time stamp that
 #                     verifies, and no throwaway certificate in its chain
 #   --ca FILE, --tsa-ca FILE  roots of that check (default: the system's)
+# sign_file.sh @<file> <file to sign>: the arguments up to "--" from the
+# file, one a line.
 set -euo pipefail
+if [[ $1 == @* ]]; then
+  mapfile -t from_file <"${1#@}"
+  set -- "${from_file[@]}" "${@:2}"
+fi
 tool=$1 source_dir=$2; shift 2
 timestamp= command= timeout=120 release= ca= tsa_ca=
 while [ $# -gt 0 ]; do

@@ -154,7 +154,7 @@ else()
       set(ORVEL_SIGNING_PKCS11_ENGINE ${_engine})
     endif()
     set(credentials -pkcs11engine ${ORVEL_SIGNING_PKCS11_ENGINE} -pkcs11module ${ORVEL_SIGNING_PKCS11_MODULE}
-      -certs ${ORVEL_SIGNING_CERT} -key ${ORVEL_SIGNING_PKCS11_KEY})
+      -certs ${ORVEL_SIGNING_CERT} -key <pkcs11-key>)
   elseif(ORVEL_SIGNING_CERT)
     set(credentials -certs ${ORVEL_SIGNING_CERT} -key ${ORVEL_SIGNING_KEY})
   endif()
@@ -180,14 +180,15 @@ if(ORVEL_RELEASE)
   endforeach()
 endif()
 list(APPEND credentials -n ${ORVEL_PRODUCT_NAME} -i ${ORVEL_URL_INFO_ABOUT})
-# What signs, as a file: what is signed again when it changes.
+# The arguments of sign_file.sh, one a line (a PKCS#11 URI holds ";", which
+# a CMake list cannot): also what is signed again when it changes.
 set(ORVEL_SIGNING_STAMP ${PROJECT_BINARY_DIR}/signing.txt)
-string(REPLACE ";" "\n" _stamp "${_flags};${credentials}")
-file(CONFIGURE OUTPUT ${ORVEL_SIGNING_STAMP} CONTENT "${_stamp}\n" @ONLY)
+string(REPLACE ";" "\n" _args "${ORVEL_OSSLSIGNCODE};${PROJECT_SOURCE_DIR};${_flags};${credentials};--")
+string(REPLACE "<pkcs11-key>" "${ORVEL_SIGNING_PKCS11_KEY}" _args "${_args}")
+file(CONFIGURE OUTPUT ${ORVEL_SIGNING_STAMP} CONTENT "${_args}\n" @ONLY)
 # ${ORVEL_SIGN} <file>: signs the file in place. Used after every change of
 # the file's bytes (stripping) and before it is packed anywhere.
-set(ORVEL_SIGN ${CMAKE_CURRENT_LIST_DIR}/sign_file.sh ${ORVEL_OSSLSIGNCODE} ${PROJECT_SOURCE_DIR}
-  ${_flags} ${credentials} --)
+set(ORVEL_SIGN ${CMAKE_CURRENT_LIST_DIR}/sign_file.sh @${ORVEL_SIGNING_STAMP})
 
 # orvel_sign_program(target): the linked program is signed in place.
 function(orvel_sign_program target)

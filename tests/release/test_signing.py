@@ -74,6 +74,18 @@ class ReleaseSigning(unittest.TestCase):
         return subprocess.run([str(a) for a in argv], capture_output=True, text=True,
                               env=self.env, timeout=300)
 
+    def test_arguments_from_a_file_keep_the_token_uri_whole(self):
+        # The build passes them so: a PKCS#11 URI holds ";".
+        args = self.folder / "signing.txt"
+        args.write_text("\n".join(["osslsigncode", str(SOURCE), "--timestamp", self.tsa.address(),
+                                   "--release", "--ca", str(self.publisher.ca), "--tsa-ca",
+                                   self.tsa.root, *self.publisher.token_options(), "--"]) + "\n")
+        file = self.copy("from-file.exe")
+        r = subprocess.run([str(SIGN), f"@{args}", str(file)], capture_output=True, text=True,
+                           env=self.env)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("Timestamp Server Signature verification: ok", self.verify(file))
+
     def verify(self, file, *extra):
         r = subprocess.run(["osslsigncode", "verify", "-in", str(file), "-CAfile",
                             str(self.publisher.ca), "-TSA-CAfile", self.tsa.root, *extra],
