@@ -146,8 +146,9 @@ else()
       find_program(ORVEL_OPENSSL openssl REQUIRED)
       execute_process(COMMAND ${ORVEL_OPENSSL} version -e OUTPUT_VARIABLE _engines)
       string(REGEX REPLACE "^ENGINESDIR: \"([^\"]*)\".*" "\\1" _engines "${_engines}")
-      find_file(_engine pkcs11.so PATHS ${_engines} NO_DEFAULT_PATH NO_CACHE)
-      if(NOT _engine)
+      # A host file: the toolchain's find_file looks in the target's root only.
+      set(_engine ${_engines}/pkcs11.so)
+      if(NOT EXISTS ${_engine})
         message(FATAL_ERROR "OpenSSL's PKCS#11 engine is missing in ${_engines}: install the "
           "Debian package libengine-pkcs11-openssl (scripts/setup.sh does it) or set ORVEL_SIGNING_PKCS11_ENGINE")
       endif()

@@ -43,6 +43,11 @@ def debug_link(objdump, program):
     return name, crc
 
 
+def is_program(path):
+    with path.open("rb") as f:
+        return f.read(2) == b"MZ"
+
+
 def verifies(tool, ca, program):
     args = [tool, "verify", "-in", str(program)] + (["-CAfile", ca] if ca else [])
     r = subprocess.run(args, capture_output=True, text=True)
@@ -75,7 +80,7 @@ def main():
         programs += [(Path(p), None) for p in args.plain]
         for folder in args.folder:
             for path in sorted(Path(folder).rglob("*")):
-                if path.is_file() and path.open("rb").read(2) == b"MZ":
+                if path.is_file() and is_program(path):
                     programs.append((path, None))
         for archive in args.archive:
             with zipfile.ZipFile(archive) as z:
