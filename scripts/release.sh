@@ -125,9 +125,16 @@ trap 'rm -rf "$staging"' EXIT
 installer=$trees/win32/installer/orvelsetup.exe
 cp "$installer" "$staging/orvelsetup.exe"
 "$collect" "$trees" "$staging/symbols-$version.zip"
-signer=$(osslsigncode verify -in "$installer" -ignore-timestamp 2>/dev/null |
-  sed -n '/^Signer.s certificate:/,/Subject:/s/^[[:space:]]*Subject: //p' | head -1)
-stamped=$(osslsigncode verify -in "$installer" 2>/dev/null | sed -n 's/^[[:space:]]*Timestamp time: //p' | head -1)
+# The installer as shipped, checked once more as the build checked each signature.
+verify=(osslsigncode verify -in "$staging/orvelsetup.exe")
+[ -z "${value[ORVEL_SIGNING_CA_FILE]:-}" ] || verify+=(-CAfile "${value[ORVEL_SIGNING_CA_FILE]}")
+[ -z "${value[ORVEL_SIGNING_TSA_CA_FILE]:-}" ] || verify+=(-TSA-CAfile "${value[ORVEL_SIGNING_TSA_CA_FILE]}")
+checked=$("${verify[@]}" 2>&1) || true
+grep -q "^Signature verification: ok" <<<"$checked" &&
+  grep -q "^Timestamp Server Signature verification: ok" <<<"$checked" ||
+  fail "the installer's signature or its time stamp does not verify:"$'\n'"$checked"
+signer=$(sed -n '/^Signer.s certificate:/,/Subject:/s/^[[:space:]]*Subject: //p' <<<"$checked" | head -1)
+stamped=$(sed -n 's/^[[:space:]]*Timestamp time: //p' <<<"$checked" | head -1)
 {
   echo "product: $(sed -n 's/^set(ORVEL_PRODUCT_NAME "\(.*\)")$/\1/p' cmake/product.cmake)"
   echo "version: $version"
