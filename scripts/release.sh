@@ -88,17 +88,25 @@ collect=$here/collect-symbols.sh
 [ -x "$collect" ] || fail "$collect is missing: this checkout cannot make the symbol archive a release ships with"
 
 trees=$ORVEL_BUILD/release-trees
-defines=(-DORVEL_RELEASE=ON)
-for name in "${order[@]}"; do
-  type=STRING
-  [ "${kind[$name]}" = file ] && type=FILEPATH
-  defines+=("-D$name:$type=${value[$name]}")
-done
 rm -rf "$trees"
+mkdir -p "$trees"
+# The settings reach both configures as an initial cache, not as arguments
+# that every local user sees in the process list.
+initial=$trees/release-settings.cmake
+cmake_quoted() { local v=${1//\\/\\\\}; v=${v//\"/\\\"}; v=${v//\$/\\\$}; printf '"%s"' "$v"; }
+(umask 077 && : >"$initial")
+{
+  echo 'set(ORVEL_RELEASE ON CACHE BOOL "")'
+  for name in "${order[@]}"; do
+    type=STRING
+    [ "${kind[$name]}" = file ] && type=FILEPATH
+    echo "set($name $(cmake_quoted "${value[$name]}") CACHE $type \"\")"
+  done
+} >>"$initial"
 configure() {  # configure <preset> [extra defines]: prints the refusal, if any
   local preset=$1 out
   shift
-  if ! out=$(cmake --preset "$preset" -B "$trees/$preset" "${defines[@]}" "$@" 2>&1); then
+  if ! out=$(cmake --preset "$preset" -B "$trees/$preset" -C "$initial" "$@" 2>&1); then
     echo "error: the $preset release configure refused the settings of $settings:" >&2
     sed -n '/CMake Error/,/^$/p' <<<"$out" | grep -v '^CMake Error\|^Call Stack\|^  [a-zA-Z/._]*:[0-9]* (' |
       sed '/^$/d' >&2

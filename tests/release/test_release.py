@@ -35,6 +35,9 @@ HOSTS = {"ORVEL_PORTAL_HOST": "portal.brisvane.example", "ORVEL_GAME_HOST": "pla
          "ORVEL_PAYMENT_HOST": "pay.brisvane.example", "ORVEL_LOG_SERVICE_HOST": "log.brisvane.example"}
 
 
+REPORT_KEY = "Hk4;p9\\x$2Qw"
+
+
 def clean_copy(folder):
     """This source as it stands, committed in a repository of its own."""
     files = subprocess.run(["git", "ls-files", "-co", "--exclude-standard", "-z"], cwd=SOURCE,
@@ -85,7 +88,7 @@ class Release(unittest.TestCase):
         lines = [f"{k}={v}" for k, v in HOSTS.items()] + [
             "# the publisher's",
             "ORVEL_URL_INFO_ABOUT=https://portal.brisvane.example/",
-            "ORVEL_REPORT_SIGNING_KEY=Hk4;p9\\x$2Qw",
+            f"ORVEL_REPORT_SIGNING_KEY={REPORT_KEY}",
             f"ORVEL_SIGNING_CERT={p.chain}",
             f"ORVEL_SIGNING_PKCS11_MODULE={p.module}",
             f"ORVEL_SIGNING_PKCS11_KEY={p.key_uri}",
@@ -151,6 +154,9 @@ class Release(unittest.TestCase):
             self.assertIn(host.encode("utf-16-le"), client)
         self.assertNotIn("127.0.0.2".encode("utf-16-le"), client)
         self.assertNotIn(b"--disable-gpu", client)
+        # The report key as the settings file has it: ";", "\\" and "$" untouched.
+        installer = (self.out / "orvelsetup.exe").read_bytes()
+        self.assertIn(REPORT_KEY.encode("utf-16-le"), installer)
 
     def test_sums_and_manifest_name_what_is_there(self):
         files = sorted(p.name for p in self.out.iterdir())
