@@ -12,7 +12,6 @@ SoftHSM2 stands in for a hardware token; Windows' own signature check is
 not run here: osslsigncode verify checks the same chain, digest and time
 stamp.
 """
-import os
 import subprocess
 import sys
 import tempfile
