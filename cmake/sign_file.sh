@@ -69,11 +69,25 @@ for try in $(seq "$tries"); do
   fi
 done
 
-# A command may end well and sign nothing.
-if [ -n "$command" ] && ! "$tool" extract-signature -in "$work" -out "$work.sig" >/dev/null 2>&1; then
-  rm -f "$work.sig"
-  echo "error: the signing command $command ended well but left $file unsigned" >&2
-  exit 1
+# Authenticode digest of a file (the bytes a signature covers), as
+# osslsigncode computes it: <file> <digest algorithm>.
+digest_of() {
+  "$tool" extract-data -h "$2" -in "$1" -out "$work.sig" >/dev/null 2>&1 &&
+    openssl asn1parse -inform DER -in "$work.sig" | sed -n 's/.*OCTET STRING *\[HEX DUMP\]://p' | tail -1
+}
+# A command may end well and sign nothing, or sign other bytes than it got.
+if [ -n "$command" ]; then
+  signed=$("$tool" verify -in "$work" 2>&1) || true
+  algorithm=$(sed -n 's/^Message digest algorithm *: *//p' <<<"$signed" | head -1 | tr A-Z a-z)
+  if [ -z "$algorithm" ]; then
+    echo "error: the signing command $command ended well but left $file unsigned" >&2
+    exit 1
+  fi
+  inside=$(sed -n 's/^Current message digest *: *//p' <<<"$signed" | head -1 | tr -d ' ')
+  if [ "$inside" != "$(digest_of "$file" "$algorithm")" ]; then
+    echo "error: the signing command $command signed other bytes than $file" >&2
+    exit 1
+  fi
 fi
 rm -f "$work.sig"
 if [ -n "$release" ]; then

@@ -168,12 +168,19 @@ class ReleaseSigning(unittest.TestCase):
         self.assertIn(self.tsa.address("silent"), r.stderr)
         self.assertLess(time.monotonic() - started, 60, "three bounded tries, then the error")
 
-    def test_signing_command_that_fails_hangs_or_signs_nothing(self):
+    def test_signing_command_that_fails_hangs_or_signs_wrongly(self):
+        # Another program, duly signed: what a mixed-up remote signer hands back.
+        other = self.folder / "other.c"
+        other.write_text("int main(void) { return 1; }\n")
+        self.other_signed = self.folder / "other.exe"
+        run("x86_64-w64-mingw32-gcc", "-s", other, "-o", self.other_signed)
+        self.assertEqual(self.sign(self.other_signed, self.stores["key file"][0]).returncode, 0)
         commands = {
             "fails": ("echo 'remote signer: quota exceeded' >&2; exit 3", "quota exceeded"),
             "signs nothing": ("exit 0", "left"),
             "hangs": ("exec sleep 600", "no answer within 2 s"),
             "breaks the file": ('printf broken >"$1"', "left"),
+            "signs other bytes": (f'cp "{self.other_signed}" "$1"', "signed other bytes"),
         }
         for what, (body, message) in commands.items():
             with self.subTest(what):
