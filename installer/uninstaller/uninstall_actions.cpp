@@ -218,7 +218,7 @@ std::optional<std::wstring> ReadEntryUninstallString() {
   DWORD bytes = 0;
   if (RegQueryValueExW(key.get(), L"UninstallString", nullptr, &type, nullptr, &bytes) !=
           ERROR_SUCCESS ||
-      type != REG_SZ || bytes > 64 * 1024) {
+      (type != REG_SZ && type != REG_EXPAND_SZ) || bytes > 64 * 1024) {
     return std::wstring();
   }
   std::vector<wchar_t> value(bytes / sizeof(wchar_t) + 1, L'\0');
@@ -226,6 +226,7 @@ std::optional<std::wstring> ReadEntryUninstallString() {
                        reinterpret_cast<BYTE*>(value.data()), &bytes) != ERROR_SUCCESS) {
     return std::wstring();
   }
+  // Taken as written: a path to expand names no program this one can be sure of.
   return std::wstring(value.data(), wcsnlen(value.data(), value.size()));
 }
 

@@ -44,6 +44,17 @@ static_assert(sizeof(kTexts) / sizeof(kTexts[0]) == static_cast<int>(Text::kLeft
 constexpr Texts kStillThere = {L"Still there:", L"\u4ecd\u7136\u5b58\u5728\uff1a"};
 constexpr Texts kMore = {L"and {n} more.", L"\u4ee5\u53ca\u53e6\u5916 {n} \u9879\u3002"};
 
+// A name as one line of reasonable length: a list can hold any text.
+std::wstring AsLine(const std::wstring& name) {
+  constexpr size_t kLongest = 260;
+  std::wstring line = name.substr(0, kLongest);
+  for (wchar_t& c : line) {
+    if (c < 0x20 || c == 0x7f || c == 0x2028 || c == 0x2029) c = L'?';
+  }
+  if (name.size() > kLongest) line += L"\u2026";
+  return line;
+}
+
 const wchar_t* In(const Texts& texts, Language language) {
   return language == Language::kChinese ? texts.chinese : texts.english;
 }
@@ -63,7 +74,7 @@ std::wstring TextNaming(Text text, Language language, const std::vector<std::wst
   if (names.empty()) return message;
   message += L"\n\n";
   message += In(kStillThere, language);
-  for (size_t i = 0; i < names.size() && i < kMostNamed; ++i) message += L"\n" + names[i];
+  for (size_t i = 0; i < names.size() && i < kMostNamed; ++i) message += L"\n" + AsLine(names[i]);
   if (names.size() > kMostNamed) {
     std::wstring more = In(kMore, language);
     more.replace(more.find(L"{n}"), 3, std::to_wstring(names.size() - kMostNamed));

@@ -18,7 +18,7 @@ Language LanguageOf(unsigned short language_id);
 const wchar_t* TextOf(Text text, Language language);
 
 // The text, then the things it is about, one a line: at most kMostNamed of
-// them, and how many more there are.
+// them, each cut to a line's length, and how many more there are.
 inline constexpr size_t kMostNamed = 10;
 std::wstring TextNaming(Text text, Language language, const std::vector<std::wstring>& names);
 

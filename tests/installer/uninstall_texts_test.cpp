@@ -86,6 +86,13 @@ TEST(UninstallTexts, NamesWhatIsLeftOneALineAndCountsTheRest) {
     EXPECT_TRUE(uninstaller::TextNaming(Text::kIncomplete, c.language, c.names) == c.expected)
         << c.names.size();
   }
+  // A list names anything: no line of its own making, no endless line.
+  const std::wstring hostile =
+      uninstaller::TextNaming(Text::kLeftBehind, Language::kEnglish,
+                              {L"C:\\a\nforged line\r\x2028", std::wstring(5000, L'x')});
+  EXPECT_TRUE(hostile == std::wstring(uninstaller::TextOf(Text::kLeftBehind, Language::kEnglish)) +
+                             L"\n\nStill there:\nC:\\a?forged line??\n" + std::wstring(260, L'x') +
+                             L"\u2026");
 }
 
 }  // namespace
