@@ -9,7 +9,8 @@ using ReceiveFunction = int(WSAAPI*)(SOCKET, char*, int, int);
 
 ReceiveFunction g_receive = nullptr;
 DWORD g_budget_slot = TLS_OUT_OF_INDEXES;
-INIT_ONCE g_hooked = INIT_ONCE_STATIC_INIT;
+INIT_ONCE g_hook_once = INIT_ONCE_STATIC_INIT;
+bool g_hooked = false;
 
 int WSAAPI BoundedReceive(SOCKET socket, char* buffer, int length, int flags) {
   auto* budget = static_cast<ReceiveBudget*>(TlsGetValue(g_budget_slot));
@@ -68,16 +69,19 @@ bool ReplaceImport(HMODULE module, FARPROC target, FARPROC replacement) {
   return replaced;
 }
 
+// Tried once per process, whatever the outcome.
 BOOL CALLBACK Hook(INIT_ONCE*, void*, void**) {
   HMODULE wininet = GetModuleHandleW(L"wininet.dll");
   HMODULE winsock = GetModuleHandleW(L"ws2_32.dll");
-  if (!wininet || !winsock) return FALSE;
+  if (!wininet || !winsock) return TRUE;
   g_receive =
       reinterpret_cast<ReceiveFunction>(reinterpret_cast<void*>(GetProcAddress(winsock, "recv")));
+  if (!g_receive) return TRUE;
   g_budget_slot = TlsAlloc();
-  if (!g_receive || g_budget_slot == TLS_OUT_OF_INDEXES) return FALSE;
-  return ReplaceImport(wininet, reinterpret_cast<FARPROC>(reinterpret_cast<void*>(g_receive)),
-                       reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&BoundedReceive)));
+  g_hooked = g_budget_slot != TLS_OUT_OF_INDEXES &&
+             ReplaceImport(wininet, reinterpret_cast<FARPROC>(reinterpret_cast<void*>(g_receive)),
+                           reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&BoundedReceive)));
+  return TRUE;
 }
 
 }  // namespace
@@ -87,7 +91,7 @@ ScopedReceiveBound::ScopedReceiveBound(size_t bytes, DWORD deadline_tick) {
   budget_.deadline_tick = deadline_tick;
   // Where the hook cannot be set (WinInet receives otherwise), closing the
   // request's handles at the deadline is what ends it.
-  active_ = InitOnceExecuteOnce(&g_hooked, Hook, nullptr, nullptr) &&
+  active_ = InitOnceExecuteOnce(&g_hook_once, Hook, nullptr, nullptr) && g_hooked &&
             TlsSetValue(g_budget_slot, &budget_);
 }
 
