@@ -63,8 +63,19 @@ int Run() {
   installer::UninstallItems items;
   const std::wstring list_path = install_folder + L"\\" + installer::kUninstallListFolder + L"\\" +
                                  installer::kUninstallListFile;
-  if (!platform::ReadWholeFile(list_path, kMaxListBytes, &xml) ||
-      !uninstaller::ParseUninstallList(xml, items)) {
+  const uninstaller::UninstallPlaces places = {install_folder,
+                                               installer::GetShellFolder(CSIDL_PROGRAMS),
+                                               installer::GetShellFolder(CSIDL_DESKTOP)};
+  const uninstaller::UninstallPlan shapes = uninstaller::PlanInstallationShapes(places);
+  // An entry naming another uninstaller is another installation's.
+  const auto entry = uninstaller::ReadEntryUninstallString();
+  const bool our_entry = entry && uninstaller::EntryNamesProgram(*entry, own_path);
+  const bool others_entry = entry && !entry->empty() && !our_entry;
+  // Without its list, an installation its entry leads to is still known by
+  // its shapes; anywhere else nothing is known to be ours.
+  const bool listed = platform::ReadWholeFile(list_path, kMaxListBytes, &xml) &&
+                      uninstaller::ParseUninstallList(xml, items);
+  if (!listed && !(our_entry && !shapes.steps.empty())) {
     tell(Text::kNoList);
     return kNoList;
   }
@@ -77,16 +88,9 @@ int Run() {
     return kDeclined;
   }
 
-  const uninstaller::UninstallPlaces places = {install_folder,
-                                               installer::GetShellFolder(CSIDL_PROGRAMS),
-                                               installer::GetShellFolder(CSIDL_DESKTOP)};
   // The list, and what the entry stands for whatever the list says.
   uninstaller::UninstallPlan plan = uninstaller::PlanUninstall(items, places);
-  uninstaller::AddMissingSteps(plan, uninstaller::PlanInstallationShapes(places));
-  // An entry naming another uninstaller is another installation's.
-  const auto entry = uninstaller::ReadEntryUninstallString();
-  const bool others_entry =
-      entry && !entry->empty() && !uninstaller::EntryNamesProgram(*entry, own_path);
+  uninstaller::AddMissingSteps(plan, shapes);
   if (others_entry) uninstaller::KeepEntry(plan);
 
   uninstaller::StepsOutcome outcome = uninstaller::CarryOutSteps(plan.steps);

@@ -111,8 +111,9 @@ class Uninstall(unittest.TestCase):
 
     def test_list_whose_items_are_all_gone_still_removes_the_installation(self):
         """A list as an interrupted run leaves it: identifiers, and a client
-        that is not there. The entry, the files and the shortcuts it does not
-        name go all the same, with a package and archive left behind."""
+        that is not there; then an empty list. The entry, the files and the
+        shortcuts it does not name go all the same, with a package and
+        archive left behind."""
         s = self.s
         self.lay_out([("Brisvane", 5), ("brsv2", 7), ("zc7", 8),
                       (s.install_win + "gone.exe", 3)])
@@ -123,6 +124,15 @@ class Uninstall(unittest.TestCase):
         winetest.wait_for(lambda: not s.install.exists(), timeout=60,
                           what="the install folder's removal")
         self.assertTrue(s.install.parent.exists())  # "gamenest" may hold others'
+
+        # A list written empty (a disk that filled): the entry leads here,
+        # so the installation is known by its shapes all the same.
+        self.lay_out([])
+        (s.install / "unist" / "unist.xml").write_bytes(b"")
+        self.assertEqual(s.run_uninstaller("/S"), 0)
+        self.assert_removed()
+        winetest.wait_for(lambda: not s.install.exists(), timeout=60,
+                          what="the install folder's removal")
 
     def test_changed_places_are_left_and_named_the_rest_goes_at_once(self):
         """A file replaced by a folder, a folder replaced by a file, a folder
