@@ -95,7 +95,9 @@ int Run() {
 
   uninstaller::StepsOutcome outcome = uninstaller::CarryOutSteps(plan.steps);
   std::vector<std::wstring> held = outcome.held;
-  for (const installer::UninstallItem& item : plan.refused) held.push_back(item.name);
+  for (const installer::UninstallItem& item : plan.refused) {
+    (uninstaller::IsMovedShape(item) ? outcome.changed : held).push_back(item.name);
+  }
   if (held.empty()) {
     const uninstaller::StepsOutcome closing = uninstaller::CarryOutSteps(plan.closing_steps);
     held = closing.held;

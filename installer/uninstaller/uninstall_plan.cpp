@@ -206,6 +206,22 @@ void KeepEntry(UninstallPlan& plan) {
   }
 }
 
+bool IsMovedShape(const installer::UninstallItem& item) {
+  auto path = Normalized(item.name);
+  if (!path) return false;
+  const std::wstring name = LastComponent(*path);
+  const std::wstring link = std::wstring(installer::kTitle) + L".lnk";
+  switch (item.type) {
+    case installer::kItemFile:
+      return EqualsIgnoringCase(name, link) ||
+             EqualsIgnoringCase(name, kUninstallLinkPrefix + link);
+    case installer::kItemFolder:
+      return EqualsIgnoringCase(name, installer::kTitle);
+    default:
+      return false;
+  }
+}
+
 bool EntryNamesProgram(const std::wstring& uninstall_string, const std::wstring& own_path) {
   std::wstring named = uninstall_string;
   if (named.size() >= 2 && named.front() == L'"' && named.back() == L'"') {

@@ -53,6 +53,11 @@ void AddMissingSteps(UninstallPlan& plan, const UninstallPlan& more);
 // installation's uninstaller).
 void KeepEntry(UninstallPlan& plan);
 
+// True for a refused item that carries the name of a shortcut or group the
+// installer makes: one made in a place that has moved since (a desktop or
+// start menu redirected), never touched, and no reason to refuse for good.
+bool IsMovedShape(const installer::UninstallItem& item);
+
 // True when an entry's "UninstallString" names the program at `own_path`,
 // quoted or not, whatever the case and separators.
 bool EntryNamesProgram(const std::wstring& uninstall_string, const std::wstring& own_path);

@@ -136,11 +136,15 @@ class Uninstall(unittest.TestCase):
 
     def test_changed_places_are_left_and_named_the_rest_goes_at_once(self):
         """A file replaced by a folder, a folder replaced by a file, a folder
-        deleted, and links planted where it deletes (Unix symlinks: Wine 8
-        makes none through CreateSymbolicLinkW and follows these): nothing
-        they lead to is touched, each is named, and no retry is needed."""
+        deleted, places moved, and links planted where it deletes (Unix
+        symlinks: Wine 8 makes none through CreateSymbolicLinkW and follows
+        these): nothing they lead to is touched, each is named, and no retry
+        is needed."""
         s = self.s
-        self.lay_out()
+        # Shortcuts the list names where the desktop and start menu were
+        # before they were redirected: never touched, named.
+        moved = ["D:\\OneDrive\\Desktop\\Brisvane.lnk", "D:\\old\\Programs\\Brisvane"]
+        self.lay_out(s.expected_items("zc7", pinned=False) + [(moved[0], 3), (moved[1], 4)])
         shutil.rmtree(s.install / "resources")  # deleted by the player
         (s.install / "config.ini").unlink()
         (s.install / "config.ini").mkdir()
@@ -158,8 +162,8 @@ class Uninstall(unittest.TestCase):
         self.assertEqual(code, 5)
         self.assertTrue(texts[1].startswith(LEFT_BEHIND), texts)
         named = texts[1].split(STILL_THERE + "\n", 1)[1].splitlines()
-        self.assertEqual(sorted(named), sorted(s.install_win + name for name in (
-            "cef\\locales", "cef_temp", "config.ini", "orvelbrsvgw.exe")))
+        self.assertEqual(sorted(named), sorted([s.install_win + name for name in (
+            "cef\\locales", "cef_temp", "config.ini", "orvelbrsvgw.exe")] + moved))
         self.assert_removed()
         for path in (victim, linked_tree, s.install / "config.ini" / "mine.txt",
                      s.install / "cef_temp"):

@@ -323,6 +323,28 @@ TEST(UninstallPlan, ShapesFillWhatTheListLacksOnceAndGroupsGoLast) {
   ExpectSteps(plan.closing_steps, {{StepKind::kDeleteTree, folder + L"\\unist", folder}});
 }
 
+TEST(UninstallPlan, KnowsItsShortcutsAndGroupsInPlacesThatHaveMoved) {
+  const struct {
+    installer::UninstallItem item;
+    bool moved;
+  } cases[] = {
+      {{L"C:\\users\\p\\OneDrive\\Desktop\\Brisvane.lnk", 3}, true},
+      {{L"D:\\old\\Programs\\Brisvane\\Brisvane\\\u5378\u8f7dBRISVANE.LNK", 3}, true},
+      {{L"D:\\old\\Programs\\Brisvane\\Brisvane", 4}, true},
+      {{L"D:\\old\\Programs\\Brisvane", 4}, true},
+      {{L"D:\\old\\Brisvane.lnk\\..\\x", 3}, false},  // climbs out: no path at all
+      {{L"C:\\users\\p\\Desktop\\mine.lnk", 3}, false},
+      {{L"C:\\outside\\victim.txt", 3}, false},
+      {{L"C:\\Brisvane.lnk", 4}, false},   // a folder under a link's name
+      {{L"D:\\old\\Brisvane", 3}, false},  // a file under a group's name
+      {{L"Brisvane.lnk", 6}, false},
+      {{L"Brisvane", 5}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(uninstaller::IsMovedShape(c.item), c.moved) << testing::PrintToString(c.item.name);
+  }
+}
+
 TEST(UninstallPlan, AnEntryIsOursOnlyWhenItNamesThisUninstaller) {
   const std::wstring own = kInstall + L"unists.exe";
   const struct {
