@@ -2,6 +2,7 @@
 orvel_portable_library(orvel_client_rules
   access_address.cpp
   game_title.cpp
+  load_failure_rules.cpp
   navigation_policy.cpp
   posted_strings.cpp
   start_rules.cpp
