@@ -26,6 +26,7 @@ if(WIN32)
     browser_hooks.cpp
     cef_form.cpp
     cef_game_form.cpp
+    load_recovery.cpp
     main.cpp
     main_thread.cpp
     page_messages.cpp
