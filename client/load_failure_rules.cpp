@@ -183,10 +183,11 @@ std::optional<LoadFailure> LoadWatch::Error(int net_error, std::wstring_view fai
   return Fail({*kind, net_error});
 }
 
-std::optional<LoadFailure> LoadWatch::Ended(int http_status) {
+std::optional<LoadFailure> LoadWatch::Ended(int http_status, std::wstring_view address) {
   committed_ = true;
   bound_live_ = false;
   if (const std::optional<LoadFailureKind> kind = KindOfHttpStatus(http_status)) {
+    if (!address.empty()) address_ = std::wstring(address);
     return Fail({*kind, http_status});
   }
   // Status 0: an engine's or the client's own page; the failure stays.

@@ -79,9 +79,9 @@ class LoadWatch {
   // The main frame failed with a network error; `failed_address` may be
   // empty.
   std::optional<LoadFailure> Error(int net_error, std::wstring_view failed_address);
-  // The main frame's load ended (status 0: a document without HTTP, like the
-  // client's own page).
-  std::optional<LoadFailure> Ended(int http_status);
+  // The main frame's load of `address` ended (status 0: a document without
+  // HTTP, like the client's own page).
+  std::optional<LoadFailure> Ended(int http_status, std::wstring_view address);
   // The bound of `ticket` passed: a failure when that load's response never
   // began.
   std::optional<LoadFailure> BoundPassed(uint64_t ticket);

@@ -45,7 +45,7 @@ void LoadRecovery::OnLoadEvent(const comp::CefControlBase::LoadEvent& event) {
       // The retry button's function lives as long as the browser; one
       // registration is kept, later ones fail harmlessly.
       RegisterRetryFunction();
-      failure = watch_.Ended(event.code);
+      failure = watch_.Ended(event.code, event.address);
       break;
   }
   if (failure) ShowFailure(*failure);

@@ -229,7 +229,8 @@ void CefControlBase::OnLoadEnd(BrowserRef browser, FrameRef frame, int http_stat
   (void)browser;
   if (load_end_) load_end_(http_status_code);
   if (load_watch_ && frame && frame->is_main(frame.get())) {
-    load_watch_({LoadEvent::Kind::kMainEnd, http_status_code, {}});
+    load_watch_(
+        {LoadEvent::Kind::kMainEnd, http_status_code, cef::TakeWide(frame->get_url(frame.get()))});
   }
 }
 

@@ -51,7 +51,7 @@ class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegat
   struct LoadEvent {
     enum class Kind { kLoading, kIdle, kMainStart, kMainEnd, kMainError } kind;
     int code = 0;          // kMainEnd: HTTP status; kMainError: network error
-    std::wstring address;  // kMainError: the address that failed
+    std::wstring address;  // kMainEnd, kMainError: the main frame's address
   };
   using LoadWatchCallback = std::function<void(const LoadEvent& event)>;
 

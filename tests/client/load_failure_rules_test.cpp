@@ -135,14 +135,14 @@ TEST(LoadWatch, AFailureKeepsItsAddressUntilAPageLoads) {
   EXPECT_EQ(watch.RetryAddress(), kAccess);
   EXPECT_EQ(watch.NextRetryDelayMs(), 2000u);
   // The engine's and the client's own failure pages end without HTTP.
-  EXPECT_FALSE(watch.Ended(0));
+  EXPECT_FALSE(watch.Ended(0, kAccess));
   EXPECT_TRUE(watch.Failed());
   // A retry that fails again waits longer.
   watch.LoadingChanged(false);
   EXPECT_FALSE(watch.Begin(watch.RetryAddress()));
   EXPECT_TRUE(watch.LoadingChanged(true));
   watch.Committed();
-  failure = watch.Ended(503);
+  failure = watch.Ended(503, kAccess);
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->kind, K::kServerError);
   EXPECT_EQ(watch.NextRetryDelayMs(), 4000u);
@@ -150,7 +150,7 @@ TEST(LoadWatch, AFailureKeepsItsAddressUntilAPageLoads) {
   watch.Begin(watch.RetryAddress());
   watch.LoadingChanged(true);
   watch.Committed();
-  EXPECT_FALSE(watch.Ended(200));
+  EXPECT_FALSE(watch.Ended(200, kAccess));
   EXPECT_FALSE(watch.Failed());
   EXPECT_EQ(watch.NextRetryDelayMs(), 2000u);
 }
@@ -161,7 +161,7 @@ TEST(LoadWatch, StoppedAndCancelledLoadsAreNoFailure) {
   watch.LoadingChanged(true);
   EXPECT_FALSE(watch.Error(-3, L"http://portal/?m=game"));
   EXPECT_FALSE(watch.Failed());
-  EXPECT_FALSE(watch.Ended(200));
+  EXPECT_FALSE(watch.Ended(200, kAccess));
   EXPECT_FALSE(watch.Failed());
 }
 
@@ -169,10 +169,18 @@ TEST(LoadWatch, TheFailedAddressIsTheOneRetried) {
   LoadWatch watch;
   watch.Begin(kAccess);
   watch.LoadingChanged(true);
-  watch.Ended(200);
+  watch.Ended(200, kAccess);
   // A page's own navigation that fails, possibly after a redirect.
   ASSERT_TRUE(watch.Error(-105, L"http://portal/next/"));
   EXPECT_EQ(watch.RetryAddress(), L"http://portal/next/");
+  // A page's own navigation answered with an HTTP failure.
+  watch.Begin(kAccess);
+  watch.Ended(200, kAccess);
+  ASSERT_TRUE(watch.Ended(404, L"http://game/wd/"));
+  EXPECT_EQ(watch.RetryAddress(), L"http://game/wd/");
+  // The client's own page under the failed address keeps it.
+  EXPECT_FALSE(watch.Ended(0, L"http://game/wd/"));
+  EXPECT_EQ(watch.RetryAddress(), L"http://game/wd/");
   // The engine gave no address: the last one begun.
   LoadWatch other;
   other.Begin(kAccess);
@@ -217,7 +225,7 @@ TEST(LoadWatch, TheBoundCountsFromTheStartOfTheLoad) {
   LoadWatch ended;
   ended.Begin(kAccess);
   const auto t3 = ended.LoadingChanged(true);
-  ended.Ended(500);
+  ended.Ended(500, kAccess);
   EXPECT_EQ(ended.NextRetryDelayMs(), 2000u);
   EXPECT_FALSE(ended.BoundPassed(*t3));
   EXPECT_EQ(ended.NextRetryDelayMs(), 4000u);
@@ -231,7 +239,7 @@ TEST(LoadWatch, OnlyLoadsTheWindowBeganAreBounded) {
   const auto ticket = watch.LoadingChanged(true);
   ASSERT_TRUE(ticket);
   watch.Committed();
-  watch.Ended(200);
+  watch.Ended(200, kAccess);
   watch.LoadingChanged(false);
   EXPECT_FALSE(watch.LoadingChanged(true)) << "the page's own navigation";
 }
