@@ -81,7 +81,7 @@ void LoadRecovery::ShowFailure(const LoadFailure& failure) {
 
 void LoadRecovery::OnRetryDue(uint64_t ticket, uint64_t delay_ms) {
   if (ticket != retry_ticket_ || !watch_.Failed()) return;
-  if (!IsWindowVisible(window_)) {
+  if (!IsWindowVisible(window_) || IsIconic(window_)) {
     // Tried again only while the player can see it; looked at again later.
     base::ThreadManager::PostDelayedTask(
         base::kUiThread, ToWeakCallback([this, ticket, delay_ms] { OnRetryDue(ticket, delay_ms); }),
