@@ -103,6 +103,9 @@ class LoadFailureSession(session.ClientTestCase):
         corner = (login["x"] + 8, login["y"] + login["h"] - 10)
         self.wait_colour(*corner, OWN_PAGE, "the client's own page for the silent portal")
         self.assertTrue(self.sites.failed("portal", "silent", ACCESS))
+        shots = Path(os.environ.get("ORVEL_SHOTS") or self.work)
+        shots.mkdir(parents=True, exist_ok=True)
+        print(f"screenshot of the failure page: {winetest.screenshot(shots / 'client-load-failure.png')}")
 
         # The portal answers 503: the page retries by itself, each interval
         # longer than the one before.
