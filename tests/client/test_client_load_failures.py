@@ -20,7 +20,9 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import session  # noqa: E402
 from session import demo_sites, winetest  # noqa: E402
 
-FIXTURE = Path(__file__).resolve().parents[1] / "fixtures" / "failing_sites.py"
+import failing_sites  # noqa: E402
+
+FIXTURE = Path(failing_sites.__file__)
 ACCESS = "/game/s/wdAccess/?name=brsv2&uid=12345&suid=abc"
 # The client's failure page and the demo pages, as the screen shows them.
 OWN_PAGE = "11142b"
@@ -130,7 +132,17 @@ class LoadFailureSession(session.ClientTestCase):
         # Each failure of a page's own navigation, to the game site's news
         # and back to the portal, shows the client's page, which gives way to
         # the page that failed once its site is back.
-        steps = [("game", "refused"), ("portal", "reset"), ("game", "empty"),
+        # A page that calls the retry function while nothing failed: nothing
+        # loads. A load it started would reach the site before the page's
+        # report, which waits for the answer.
+        self.fail_and_recover(login, corner, "game", "refused", self.wait_loaded)
+        mark = len(self.sites.requests())
+        fx, fy, fw, fh = failing_sites.FOREIGN_RETRY
+        winetest.click_until(login["x"] + fx + fw // 2, login["y"] + fy + fh // 2,
+                             lambda: self.reported("retry_call", mark), "the page's call answered")
+        self.assertEqual([r["path"] for r in self.sites.requests()[mark:]
+                          if not r["path"].startswith("/report")], [], "nothing loaded")
+        steps = [("portal", "reset"), ("game", "empty"),
                  ("portal", "404"), ("game", "500")]
         for site, mode in steps:
             with self.subTest(site=site, mode=mode):
