@@ -150,14 +150,16 @@ class LoadFailureSession(session.ClientTestCase):
         # The button and F5 try again at once, long before the next interval.
         self.fail_and_recover(login, corner, "portal", "500", self.retry_by_hand)
 
-        # The game window: its failure page, then its renderer lost.
-        self.sites.set_mode("game", "503")
+        # The game window: a game site that never answers gets the failure
+        # page once the bound has passed; then its renderer is lost.
+        self.sites.set_mode("game", "silent")
         x, y = demo_sites.center("portal", "login")
         winetest.click_until(login["x"] + x, login["y"] + y, lambda: self.windows("Game_client"),
                              "the game window opened")
         game = self.window("Game_client", "the game window")
         area = (game["x"] + 10, game["y"] + TITLE_BAR + 10)
-        self.wait_colour(*area, OWN_PAGE, "the client's page in the game window")
+        self.wait_colour(*area, OWN_PAGE, "the client's page in the game window", timeout=60)
+        self.assertTrue(self.sites.failed("game", "silent"))
         mark = len(self.sites.requests())
         self.sites.set_mode("game", "ok")
         self.click_retry(game["x"], game["y"] + TITLE_BAR, game["w"], game["h"] - TITLE_BAR,
