@@ -9,7 +9,6 @@
 #include "client/page_messages.h"
 #include "client/window_messages.h"
 #include "kit/base/thread_check.h"
-#include "kit/base/thread_manager.h"
 #include "kit/ui/rich_edit.h"
 #include "orvel/client_settings.h"
 
