@@ -2,6 +2,7 @@
 orvel_portable_library(orvel_client_rules
   access_address.cpp
   game_title.cpp
+  load_failure_rules.cpp
   navigation_policy.cpp
   posted_strings.cpp
   start_rules.cpp
@@ -25,6 +26,7 @@ if(WIN32)
     browser_hooks.cpp
     cef_form.cpp
     cef_game_form.cpp
+    load_recovery.cpp
     main.cpp
     main_thread.cpp
     page_messages.cpp
