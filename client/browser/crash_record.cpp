@@ -307,6 +307,19 @@ platform::ScopedHandle CreateRecordFile(const wchar_t* extension) {
   return platform::ScopedHandle(file);
 }
 
+// The stack of the failed thread only; the others keep their registers (their
+// stacks are in the text record). Wine copies memory into a dump slowly: every
+// stack took it past 20 s, while the client holds the single-client lock.
+BOOL CALLBACK OnlyFailedStack(void* param, const PMINIDUMP_CALLBACK_INPUT in,
+                              PMINIDUMP_CALLBACK_OUTPUT out) {
+  const DWORD failed = *static_cast<const DWORD*>(param);
+  if ((in->CallbackType == ThreadCallback || in->CallbackType == ThreadExCallback) &&
+      in->Thread.ThreadId != failed) {
+    out->ThreadWriteFlags &= ~static_cast<ULONG>(ThreadWriteStack | ThreadWriteBackingStore);
+  }
+  return TRUE;
+}
+
 void WriteDump(const EndReport& report) {
   if (!g_write_dump) return;
   platform::ScopedHandle file = CreateRecordFile(L".dmp");
@@ -315,8 +328,10 @@ void WriteDump(const EndReport& report) {
   info.ThreadId = report.crash_thread;
   info.ExceptionPointers = const_cast<EXCEPTION_POINTERS*>(report.crash);
   info.ClientPointers = FALSE;
+  DWORD failed = report.crash_thread;
+  MINIDUMP_CALLBACK_INFORMATION only_failed{&OnlyFailedStack, &failed};
   (void)g_write_dump(GetCurrentProcess(), GetCurrentProcessId(), file.get(), MiniDumpNormal,
-                     report.crash ? &info : nullptr, nullptr, nullptr);
+                     report.crash ? &info : nullptr, nullptr, &only_failed);
 }
 
 // Older records beyond the newest few are removed, so a client that fails at

@@ -352,8 +352,16 @@ class ForeignFault(unittest.TestCase):
                               what="the login window")
             start = session.windows(prefix, "Game_start")[0]
             winetest.wininfo("fault", start["hwnd"], prefix=prefix, check=True)
-            # Wine hands the low byte of the exit code to the host: 0xC0000005 is 5.
-            self.assertEqual(client.wait(90), 5, "exit code of the access violation")
+            winetest.wait_for(lambda: list(cache.glob("crash-*.txt")), 60, what="the crash record")
+            # Ended as soon as the record and dump are written (the bound is
+            # 6 s), not 20 s later: meanwhile the single-client lock turns
+            # every start away. Wine hands the low byte of the exit code to
+            # the host: 0xC0000005 is 5.
+            try:
+                code = client.wait(15)
+            except subprocess.TimeoutExpired:
+                self.fail("the client lived on for 15 s after its crash record")
+            self.assertEqual(code, 5, "exit code of the access violation")
             winetest.wait_for(lambda: not session.client_processes(prefix), 30,
                               what="no engine sub-process left")
             records = sorted(cache.glob("crash-*.txt"))
