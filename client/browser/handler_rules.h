@@ -16,9 +16,11 @@ bool IsQuotaGranted(int64_t requested_bytes);
 // What the handler answers the engine for a message of that kind.
 bool BrowserMessageAnswer(BrowserMessage kind);
 
-// Context-menu type flags of the engine (page and frame).
+// Context-menu type flags of the engine.
 constexpr int kMenuTypePage = 1 << 0;
 constexpr int kMenuTypeFrame = 1 << 1;
+constexpr int kMenuTypeSelection = 1 << 4;
+constexpr int kMenuTypeEditable = 1 << 5;
 // Without a delegate, page and frame menus are emptied so none is shown.
 bool ShouldClearContextMenu(int type_flags, int item_count);
 

@@ -410,6 +410,31 @@ TEST_F(HandlerTest, ProcessMessagesFollowTheTableWithAndWithoutDelegate) {
   EXPECT_EQ(b.Refs(), 0);
 }
 
+TEST_F(HandlerTest, HistoryKeysStopHereUnlessThePageReportedAnEditableFocus) {
+  FakeBrowser b(7);
+  cef::Ref<BrowserHandler> handler = cef::New<BrowserHandler>();
+  Engine engine(handler->ShareClient());
+  auto* keys = engine.client->get_keyboard_handler(engine.client);
+  auto pre_key = [&](int key) {
+    cef_key_event_t e{};
+    e.type = KEYEVENT_RAWKEYDOWN;
+    e.windows_key_code = key;
+    int shortcut = 0;
+    return keys->on_pre_key_event(keys, b.f.Give(), &e, nullptr, &shortcut);
+  };
+  EXPECT_EQ(pre_key(0x08), 1) << "Backspace on the page";
+  EXPECT_EQ(pre_key('A'), 0);
+  FakeMessage focus("FocusedNodeChanged", {true});
+  engine.client->on_process_message_received(engine.client, b.f.Give(), PID_RENDERER,
+                                             focus.f.Give());
+  EXPECT_EQ(pre_key(0x08), 0) << "Backspace in a field the page side reported";
+  EXPECT_EQ(pre_key(0xA6), 1) << "the keyboard's back key";
+  keys->base.release(&keys->base);
+  engine.Release();
+  handler.reset();
+  EXPECT_EQ(b.Refs() + focus.f.refs + focus.args.f.refs, 0);
+}
+
 // ---- Popups -----------------------------------------------------------------
 
 TEST_F(HandlerTest, PopupsNeverOpenAWindowAndLoadInPlaceOnlyWhenAllowed) {
