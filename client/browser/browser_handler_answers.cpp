@@ -137,6 +137,9 @@ bool BrowserHandler::OnBeforeBrowse(BrowserRef browser, FrameRef frame,
       request = redirected;
     }
   }
+  if (request && IsViewSourceAddress(cef::TakeString(request->get_url(request.get())).view())) {
+    return true;
+  }
   return delegate_.With([&](HandlerDelegate* d) {
     return d && d->OnBeforeBrowse(browser, frame, request, is_redirect);
   });

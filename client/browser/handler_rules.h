@@ -37,5 +37,8 @@ enum class PopupDelegate { kNone, kDeclines, kAccepts };
 bool ShouldLoadPopupInPlace(bool has_current_browser, cef::Utf16View target,
                             PopupDelegate delegate);
 bool IsWebAddress(cef::Utf16View address);
+// The engine's page-source view ("view-source:", any case): never shown in
+// any window, it would copy the live page (the game's token) to the screen.
+bool IsViewSourceAddress(cef::Utf16View address);
 
 }  // namespace comp

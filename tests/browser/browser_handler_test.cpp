@@ -683,12 +683,18 @@ TEST_F(HandlerTest, RedirectedNavigationsAreDecidedOnTheAddressTheyGoTo) {
   EXPECT_EQ(browse(unnamed, true), "browse redirect http://portal/unnamed");
   EXPECT_EQ(browse(other, false), "browse http://portal/other");
   EXPECT_EQ(browse(other, true), "browse redirect http://pay/other");
+  // The page-source view is refused before any window's policy is asked,
+  // also as a redirect's target.
+  FakeRequest source(" VIEW-SOURCE:http://game/play/?m=game", 8);
+  EXPECT_EQ(browse(source, false), "");
+  redirect(other, "view-source:http://portal/");
+  EXPECT_EQ(browse(other, true), "");
   rh->base.release(&rh->base);
   handler->SetHandlerDelegate(nullptr);
   engine.Release();
   handler.reset();
   cef::Api().request_create = nullptr;
-  for (FakeRequest* r : {&nav, &frame_nav, &xhr, &other, &unnamed, &created}) {
+  for (FakeRequest* r : {&nav, &frame_nav, &xhr, &other, &unnamed, &created, &source}) {
     EXPECT_EQ(r->f.refs, 0) << r->url;
   }
   EXPECT_EQ(b.Refs(), 0);

@@ -364,6 +364,25 @@ TEST(HistoryKeys, NeverReachTheEngineOutsideAFieldAndBackspaceEditsInOne) {
   }
 }
 
+TEST(HandlerRules, ViewSourceAddressesInAnyCaseAndAfterBlanks) {
+  const struct {
+    const char* address;
+    bool source;
+  } cases[] = {
+      {"view-source:http://game/", true},
+      {"VIEW-SOURCE:x", true},
+      {" \tview-source:http://a/", true},
+      {"view-source:", true},
+      {"view-source", false},
+      {"http://game/view-source:x", false},
+      {"viewsource:http://a/", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsViewSourceAddress(cef::String::FromUtf8(c.address).view()), c.source) << c.address;
+  }
+}
+
 TEST(ContextMenu, OnlyEditingCommandsInFieldsCopyOfASelectionAndOurOwnItems) {
   const int page = kMenuTypePage | kMenuTypeFrame;
   const struct {
