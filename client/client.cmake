@@ -28,6 +28,7 @@ if(WIN32)
     main.cpp
     main_thread.cpp
     page_messages.cpp
+    session_end.cpp
     window_messages.cpp
     orvelbrsvgw.rc)
   orvel_warnings(orvelbrsvgw)

@@ -19,8 +19,6 @@ namespace comp {
 namespace {
 
 constexpr wchar_t kMessageCaption[] = L"提示";
-// The engine's shut-down takes well under a second here, loaded or not.
-constexpr DWORD kShutdownGraceMs = 10000;
 
 // The whole value: a "path" longer than 4095 units is kept, not cut.
 std::wstring ReadEnvironment(const wchar_t* name) {
@@ -82,13 +80,13 @@ bool CefManager::Initialize(const std::wstring& cache_folder, cef_settings_t& se
   return initialized_;
 }
 
-void CefManager::Shutdown() {
+void CefManager::Shutdown(uint32_t bound_ms) {
   if (!initialized_) return;
   initialized_ = false;
   // Under Wine the engine's shut-down was seen, now and then, never to return
   // (the client then lived on without windows and kept the next start out) or
   // to crash. The player has closed the client by then: it ends with code 0.
-  ProcessEndGuard guard(kShutdownGraceMs, 0);
+  ProcessEndGuard guard(bound_ms, 0);
   cef::Api().shutdown();
 }
 

@@ -3,6 +3,8 @@
 // deferred quit, and shut-down.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 
 #include "client/browser/cef/capi.h"
@@ -27,7 +29,10 @@ class CefManager : public virtual base::SupportWeakCallback {
   // ends with a separator.
   bool Initialize(const std::wstring& cache_folder, cef_settings_t& settings,
                   bool off_screen_rendering);
-  void Shutdown();
+  // The engine's shut-down takes well under a second here, loaded or not;
+  // the process ends (code 0) should it take longer than `bound_ms` or crash.
+  static constexpr uint32_t kShutdownBoundMs = 10000;
+  void Shutdown(uint32_t bound_ms = kShutdownBoundMs);
 
   bool IsOffScreenRendering() const { return off_screen_rendering_; }
 

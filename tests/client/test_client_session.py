@@ -387,6 +387,58 @@ class ForeignFault(unittest.TestCase):
             prefix.close()
 
 
+class SessionEnd(unittest.TestCase):
+    """The Windows session ends (log-off, shut-down) while the client runs:
+    it shuts its engine down in time, so a "remember me" cookie and a stored
+    value the login page set moments before are there at the next start."""
+
+    def test_session_end_keeps_what_the_page_stored(self):
+        prefix = winetest.Prefix.fresh()
+        work = Path(tempfile.mkdtemp(prefix="client-e2e-", dir=os.environ.get("ORVEL_SCRATCH")))
+        install = session.ClientInstall(prefix, uid="7", suid=demo_sites.REMEMBER_SUID)
+        sites = session.DemoSites(work, probe_file_url="file:///C:/nothing.exe")
+        client = install.start()
+        again = None
+
+        def report(event, after=0):
+            found = [unquote(p) for p in sites.paths("portal")[after:]
+                     if p.startswith(f"/report?event={event}")]
+            return found[-1] if found else None
+        try:
+            winetest.wait_for(lambda: session.windows(prefix, "Game_login"), 90,
+                              what="the login window")
+            remembered = winetest.wait_for(lambda: report("remembered"), 30,
+                                           what="the page's remembered value")
+            value = remembered.split("value=", 1)[1]
+            # As Windows ends a session: every program is asked, then told;
+            # what still runs afterwards is ended.
+            prefix.run_wine(["wineboot", "--end-session"], timeout=60, check=False)
+            try:
+                code = client.wait(20)
+            except subprocess.TimeoutExpired:
+                client.kill()
+                code = None
+            self.assertEqual(code, 0, "the client ended by itself at the session's end")
+            winetest.wait_for(lambda: not session.client_processes(prefix), 30,
+                              what="no engine sub-process left")
+
+            mark = len(sites.paths("portal"))
+            again = install.start()
+            kept = winetest.wait_for(lambda: report("kept", mark), 90,
+                                     what="the next start's login page")
+            self.assertIn(f"cookie=remember={value}", kept, "the cookie survived")
+            self.assertIn(f"stored={value}", kept, "the stored value survived")
+            start = winetest.wait_for(lambda: session.windows(prefix, "Game_start"), 60,
+                                      what="the start window")[0]
+            self.assertEqual(session.close_client(prefix, again, start), 0, "client exit code")
+        finally:
+            for proc in (client, again):
+                if proc and proc.poll() is None:
+                    proc.kill()
+            sites.stop()
+            prefix.close()
+
+
 class MissingDescriptions(unittest.TestCase):
     """A window whose description file is missing: the kit reports it in a
     message box; the client then neither hangs without windows nor leaves the
