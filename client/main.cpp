@@ -46,6 +46,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // processes start as the engine has them, without it.
   std::optional<platform::ScopedOle> ole;
   if (!client::IsEngineSubprocess(Arguments())) {
+    manager->CheckRuntimeFiles();
     single_client.emplace();
     if (!single_client->Acquired()) {
       // A client that is still starting has no window yet: wait for it

@@ -13,6 +13,7 @@
 #include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 #include "orvel/client_settings.h"
+#include "orvel/runtime_files.h"
 #include "platform/win/files.h"
 
 namespace comp {
@@ -52,6 +53,17 @@ void CefManager::PrepareRuntimeEnvironment() {
   if (!platform::IsFolder(runtime)) ShowMessageAndExit(L"请解压Cef.rar压缩包");
   SetEnvironmentVariableW(L"path", (runtime + L";" + old_path).c_str());
   SetEnvironmentVariableW(L"ComSpec", (runtime + L"\\dummy_cmd.exe").c_str());
+}
+
+void CefManager::CheckRuntimeFiles() {
+  const std::wstring runtime = RuntimeFolder() + L"\\";
+  for (const wchar_t* name : settings::kRuntimeFiles) {
+    const std::wstring path = runtime + name;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      ShowMessageAndExit(L"浏览器组件文件缺失，请重新安装。\n" + path);
+    }
+  }
 }
 
 bool CefManager::Initialize(const std::wstring& cache_folder, cef_settings_t& settings,

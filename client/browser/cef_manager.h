@@ -20,6 +20,10 @@ class ClientApp;
 class CefManager : public virtual base::SupportWeakCallback {
  public:
   static CefManager* GetInstance();
+  // Browser process, before the engine starts: every runtime file the build
+  // staged is there, or a message names the first one missing and the
+  // process ends. Attribute reads only, no file is opened.
+  void CheckRuntimeFiles();
 
   // Puts the "cef" folder next to the program first on "path" and points
   // "ComSpec" into it. Without that folder: the message, then exit code 0.

@@ -439,6 +439,47 @@ class SessionEnd(unittest.TestCase):
             prefix.close()
 
 
+class MissingRuntimeFiles(unittest.TestCase):
+    """A runtime file of the engine missing from the install (or a folder in
+    its place): a message names it and the client ends, before the engine
+    starts; the engine's own check said nothing and ended it 23 s later."""
+
+    def test_each_missing_runtime_file_is_named(self):
+        prefix = winetest.Prefix.fresh()
+        try:
+            install = session.ClientInstall(prefix, uid="7", suid="")
+            cef = install.folder / "cef"
+            for name, replace_by_folder in [("icudtl.dat", False), ("natives_blob.bin", False),
+                                            ("locales/zh-CN.pak", True), ("libcef.dll", False)]:
+                with self.subTest(name=name):
+                    path = cef / name
+                    path.rename(path.with_name(path.name + ".off"))
+                    if replace_by_folder:
+                        path.mkdir()
+                    client = install.start()
+                    try:
+                        box = winetest.wait_for(lambda: session.windows(prefix, "#32770"), 60,
+                                                what=f"the message about {name}")[0]
+                        label = " ".join(c["text"] for c in winetest.wininfo(
+                            "children", box["hwnd"], prefix=prefix))
+                        self.assertIn("cef\\" + name.replace("/", "\\"), label,
+                                      "the message names the file")
+                        self.assertFalse(session.windows(prefix, "Game_start", visible=False),
+                                         "no window of the client")
+                        winetest.wininfo("command", box["hwnd"], 1, prefix=prefix)  # IDOK
+                        self.assertEqual(client.wait(30), 0, "exit code after the message")
+                        winetest.wait_for(lambda: not session.client_processes(prefix), 20,
+                                          what="no engine sub-process")
+                    finally:
+                        if client.poll() is None:
+                            client.kill()
+                        if replace_by_folder:
+                            path.rmdir()
+                        path.with_name(path.name + ".off").rename(path)
+        finally:
+            prefix.close()
+
+
 class MissingDescriptions(unittest.TestCase):
     """A window whose description file is missing: the kit reports it in a
     message box; the client then neither hangs without windows nor leaves the
