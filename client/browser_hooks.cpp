@@ -1,14 +1,10 @@
 #include "client/browser_hooks.h"
 
-#include <shellapi.h>
-
 #include <memory>
 
 #include "client/browser/cef_manager.h"
 #include "client/browser/cef_native_control.h"
-#include "client/system_browser_address.h"
-#include "kit/base/thread_check.h"
-#include "kit/base/thread_manager.h"
+#include "client/system_browser_handoff.h"
 
 namespace client {
 
@@ -20,11 +16,8 @@ ui::Control* CreateBrowserControl(const std::wstring& class_name) {
 }
 
 void OpenInSystemBrowser(const std::wstring& address) {
-  if (!IsSystemBrowserAddress(address)) return;
-  base::ThreadManager::PostTask(base::kUiThread, [address] {
-    // The result is not checked: nothing to tell the page.
-    (void)ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
-  });
+  // Nothing to tell the page about the result.
+  StartSystemBrowserHandOff(address);
 }
 
 }  // namespace client

@@ -19,8 +19,8 @@ namespace client {
 ui::Control* CreateBrowserControl(const std::wstring& class_name);
 
 // Opens `address` in the system's browser when it is an absolute http: or
-// https: address; anything else stays inside the client. Any thread: the
-// shell call itself runs on the UI thread, which has OLE.
+// https: address; anything else stays inside the client. Any thread; the
+// shell runs in a helper process (system_browser_handoff.h).
 void OpenInSystemBrowser(const std::wstring& address);
 
 }  // namespace client

@@ -55,6 +55,7 @@ if(WIN32)
     main_thread.cpp
     page_messages.cpp
     session_end.cpp
+    system_browser_handoff.cpp
     window_messages.cpp
     orvelbrsvgw.rc)
   orvel_warnings(orvelbrsvgw)
