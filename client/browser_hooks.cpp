@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "client/browser/cef_control_base.h"
 #include "client/browser/cef_manager.h"
 #include "client/browser/cef_native_control.h"
+#include "client/browser/engine_menu.h"
 #include "client/system_browser_handoff.h"
 
 namespace client {
@@ -13,6 +15,15 @@ ui::Control* CreateBrowserControl(const std::wstring& class_name) {
   // The off-screen variant belongs to a mode this client never enables.
   if (comp::CefManager::GetInstance()->IsOffScreenRendering()) return nullptr;
   return new comp::CefNativeControl();
+}
+
+void LimitEngineMenu(comp::CefControlBase* control) {
+  // Engine threads; no window state is read.
+  control->SetBeforeContextMenuCallback(&comp::TrimEngineMenu);
+  control->SetContextMenuCommandCallback(
+      [](cef_context_menu_params_t* params, int command_id, cef_event_flags_t) {
+        return !comp::IsEngineMenuCommandAllowed(params, command_id);
+      });
 }
 
 void OpenInSystemBrowser(const std::wstring& address) {

@@ -9,7 +9,6 @@
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/records.h"
 #include "client/browser/cef_manager.h"
-#include "client/browser/engine_menu.h"
 #include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 
@@ -166,16 +165,12 @@ void CefControlBase::OnBeforeContextMenu(BrowserRef browser, FrameRef frame,
                                          cef_menu_model_t* model) {
   (void)browser, (void)frame;
   before_menu_.Call(params, model);
-  // Whatever the hook did: the engine's history, print and source items go.
-  TrimEngineMenu(params, model);
 }
 
 bool CefControlBase::OnContextMenuCommand(BrowserRef browser, FrameRef frame,
                                           cef_context_menu_params_t* params, int command_id,
                                           cef_event_flags_t event_flags) {
   (void)browser, (void)frame;
-  // A command the menu no longer shows (an accelerator) is answered as done.
-  if (!IsEngineMenuCommandAllowed(params, command_id)) return true;
   return menu_command_.Call(params, command_id, event_flags);
 }
 
