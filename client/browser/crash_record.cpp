@@ -285,10 +285,9 @@ void OtherThreads(Text& out, const EndReport& report) {
   }
 }
 
-// "crash-YYYYMMDD-HHMMSS-<pid>": sorts by time.
-platform::ScopedHandle CreateRecordFile(const wchar_t* extension) {
-  SYSTEMTIME t{};
-  GetSystemTime(&t);
+// "crash-YYYYMMDD-HHMMSS-<pid>": sorts by time. The text and the dump of one
+// record share the time `t`, also when the dump begins a second later.
+platform::ScopedHandle CreateRecordFile(const SYSTEMTIME& t, const wchar_t* extension) {
   wchar_t path[MAX_PATH * 2 + 64];
   int length =
       wsprintfW(path, L"%scrash-%04u%02u%02u-%02u%02u%02u-%lu%s", g_folder, t.wYear, t.wMonth,
@@ -320,9 +319,9 @@ BOOL CALLBACK OnlyFailedStack(void* param, const PMINIDUMP_CALLBACK_INPUT in,
   return TRUE;
 }
 
-void WriteDump(const EndReport& report) {
+void WriteDump(const EndReport& report, const SYSTEMTIME& t) {
   if (!g_write_dump) return;
-  platform::ScopedHandle file = CreateRecordFile(L".dmp");
+  platform::ScopedHandle file = CreateRecordFile(t, L".dmp");
   if (!file) return;
   MINIDUMP_EXCEPTION_INFORMATION info{};
   info.ThreadId = report.crash_thread;
@@ -394,7 +393,9 @@ void PrepareCrashRecords(const std::wstring& folder) {
 
 void WriteCrashRecord(const EndReport& report) {
   if (!g_folder[0]) return;
-  platform::ScopedHandle file = CreateRecordFile(L".txt");
+  SYSTEMTIME named{};
+  GetSystemTime(&named);
+  platform::ScopedHandle file = CreateRecordFile(named, L".txt");
   if (!file) return;
   {
     Text out(file.get());
@@ -428,7 +429,7 @@ void WriteCrashRecord(const EndReport& report) {
   }
   FlushFileBuffers(file.get());
   file.Reset();
-  WriteDump(report);
+  WriteDump(report, named);
 }
 
 }  // namespace comp
