@@ -39,6 +39,7 @@ void CefForm::InitWindow() {
   cef_control_ = dynamic_cast<comp::CefControlBase*>(FindControl(L"cef_control"));
   if (!cef_control_) return;
 
+  client::LimitEngineMenu(cef_control_);
   cef_control_->SetLoadEndCallback(ToWeakCallback([this](int status) { OnLoadEnd(status); }));
   // The policy runs on an engine thread: it reads only values fixed before
   // the browser exists, never the window object.

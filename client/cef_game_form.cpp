@@ -30,6 +30,7 @@ void CefGameForm::InitWindow() {
   cef_control_ = dynamic_cast<comp::CefControlBase*>(FindControl(L"cef_control"));
   label_title_ = dynamic_cast<ui::Label*>(FindControl(L"label_title"));
   if (cef_control_) {
+    client::LimitEngineMenu(cef_control_);
     cef_control_->SetLoadEndCallback(ToWeakCallback([this](int /*http_status*/) {
       client::RegisterShowMessageBox(cef_control_, *this, hwnd_);
     }));
