@@ -2,9 +2,7 @@
 """The login page hands popups of every length to the system browser: the
 client neither crashes nor hangs, whatever the shell does with the address.
 Under Wine + Xvfb, with the test prefix's recorder as the system browser."""
-import os
 import sys
-import tempfile
 import threading
 import unittest
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
