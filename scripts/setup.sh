@@ -16,7 +16,7 @@ packages=(
   nsis xvfb xdotool x11-utils imagemagick
   fonts-liberation fonts-wqy-microhei python3 python3-fonttools python3-pil
   zip unzip libarchive-tools p7zip-full dpkg-dev locales ca-certificates procps iproute2 openssl
-  osslsigncode
+  osslsigncode nlohmann-json3-dev
 )
 
 # npm may come from elsewhere (Node.js' own packages); Debian's only when absent.
