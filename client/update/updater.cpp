@@ -1,0 +1,63 @@
+#include "client/update/updater.h"
+
+namespace update {
+namespace {
+
+// After the start: the engine and the login page come first.
+constexpr DWORD kFirstCheckDelayMs = 10 * 1000;
+constexpr DWORD kCheckPeriodMs = 4 * 60 * 60 * 1000;
+constexpr DWORD kStopWaitMs = 2000;
+
+}  // namespace
+
+Updater::Updater(UpdateConfig config) : state_(std::make_shared<State>()) {
+  state_->config = std::move(config);
+  state_->wake.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  state_->done.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+}
+
+Updater::~Updater() { Stop(); }
+
+void Updater::Start() {
+  if (thread_.joinable() || !state_->wake || !state_->done) return;
+  std::shared_ptr<State> state = state_;
+  thread_ = std::thread([state] { Run(state); });
+}
+
+void Updater::Stop() {
+  if (!thread_.joinable()) return;
+  state_->stop.store(true);
+  (void)SetEvent(state_->wake.get());
+  if (WaitForSingleObject(state_->done.get(), kStopWaitMs) == WAIT_OBJECT_0) {
+    thread_.join();
+  } else {
+    thread_.detach();
+  }
+}
+
+void Updater::Run(const std::shared_ptr<State>& state) {
+  // Below the engine's and the UI's threads.
+  (void)SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+  DWORD wait = kFirstCheckDelayMs;
+  while (WaitForSingleObject(state->wake.get(), wait) == WAIT_TIMEOUT && !state->stop.load()) {
+    // Every failure is logged and waits for the next round.
+    (void)CheckOnce(state->config, state->stop);
+    wait = kCheckPeriodMs;
+  }
+  (void)SetEvent(state->done.get());
+}
+
+bool ApplyPendingUpdate(const std::wstring& program_folder) {
+  std::optional<UpdateConfig> config = ClientUpdateConfig(program_folder);
+  if (!config) return false;
+  std::optional<std::wstring> installer = ReadyInstaller(*config);
+  return installer && StartInstaller(*config, *installer);
+}
+
+void ApplyOnExit(const UpdateConfig& config) {
+  if (std::optional<std::wstring> installer = ReadyInstaller(config)) {
+    (void)StartInstaller(config, *installer);  // failures are logged; the next start retries
+  }
+}
+
+}  // namespace update
