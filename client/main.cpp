@@ -13,6 +13,7 @@
 #include "client/main_thread.h"
 #include "client/start_rules.h"
 #include "client/single_client.h"
+#include "client/update/updater.h"
 #include "platform/win/files.h"
 #include "platform/win/scoped.h"
 
@@ -45,6 +46,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // OLE serves the windows of the browser process; the engine's own
   // processes start as the engine has them, without it.
   std::optional<platform::ScopedOle> ole;
+  std::optional<update::UpdateConfig> updates;
   if (!client::IsEngineSubprocess(Arguments())) {
     single_client.emplace();
     if (!single_client->Acquired()) {
@@ -53,6 +55,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
       (void)client::BringRunningClientToFront(kWaitForRunningClientMs);
       return 0;
     }
+    // An update an earlier run downloaded is applied before any window.
+    updates = update::ClientUpdateConfig();
+    if (updates && update::ApplyReadyUpdate(*updates)) return 0;
     // A failure must not leave a process without windows holding the lock;
     // its record lands beside the engine's log.
     comp::EndProcessOnAnyCrash(cache_folder);
@@ -65,10 +70,22 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     return 0;  // a sub-process has run to its end, or the engine did not start
   }
 
+  // Updates are looked for in the background and applied once the player
+  // has closed the client.
+  std::optional<update::Updater> updater;
+  if (updates) {
+    updater.emplace(*updates);
+    updater->Start();
+  }
   {
     MainThread thread(program_folder);
     thread.RunOnCurrentThreadWithLoop(base::MessageLoopType::kUI);
     manager->Shutdown();
+  }
+  if (updater) {
+    updater->Stop();
+    single_client.reset();                              // the new client takes it
+    (void)update::ApplyReadyUpdate(updater->config());  // the client ends either way
   }
   return 0;
 }

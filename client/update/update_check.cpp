@@ -1,6 +1,8 @@
 #include "client/update/update_check.h"
 
 #include <windows.h>
+#include <shlobj.h>
+#include <userenv.h>
 
 #include <cstdio>
 
@@ -28,6 +30,30 @@ constexpr uint64_t kManifestDeadlineMs = 30000;
 constexpr int kMaxStartsPerVersion = 3;
 
 std::string Narrow(const std::wstring& text) { return platform::WideToUtf8(text); }
+
+// The user's own local profile folder, outside the install folder, so that
+// nothing the installer replaces or moves is held by the installer itself
+// (its program file and working folder). Only this user may write there,
+// unlike the shared temporary folders.
+std::wstring UpdateFolder() {
+  wchar_t local[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, local))) {
+    return std::wstring();
+  }
+  return std::wstring(local) + L"\\gamenest\\brsvgw2\\update\\";
+}
+
+// The user's environment as a fresh logon has it: the client changed its
+// own (the engine's folder in the search path, a stand-in command shell).
+void* UserEnvironment() {
+  HANDLE token = nullptr;
+  void* environment = nullptr;
+  if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, &token)) {
+    if (!CreateEnvironmentBlock(&environment, token, FALSE)) environment = nullptr;
+    CloseHandle(token);
+  }
+  return environment;
+}
 
 void LogFetch(const UpdateConfig& config, const char* what, const FetchOutcome& outcome) {
   char text[160];
@@ -132,18 +158,17 @@ void Log(const std::wstring& folder, const std::string& line) {
   (void)WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
-std::optional<UpdateConfig> ClientUpdateConfig(const std::wstring& program_folder) {
+std::optional<UpdateConfig> ClientUpdateConfig() {
   UpdateConfig config;
-  config.folder = program_folder + L"update\\";
+  config.folder = UpdateFolder();
   std::optional<Address> manifest = ParseAddress(Narrow(settings::kUpdateManifestUrl));
   std::optional<Address> portal = ParseAddress("http://" + Narrow(settings::kPortalHost) + "/");
   std::optional<Version> running = ParseVersion(ORVEL_PRODUCT_VERSION);
   client::PlayerIds ids = client::ReadPlayerIds(client::SettingsFilePath());
   std::optional<std::wstring> name = InstallerFileName(ids.uid, ids.suid);
+  if (config.folder.empty()) return std::nullopt;
   if (!manifest || !portal || !running || !name) {
-    if (platform::CreateFolderTree(config.folder)) {
-      Log(config.folder, "no updates: the player's identifiers make no installer name");
-    }
+    Log(config.folder, "no updates: the player's identifiers make no installer name");
     return std::nullopt;
   }
   config.manifest = *manifest;
@@ -248,10 +273,14 @@ bool StartInstaller(const UpdateConfig& config, const std::wstring& installer) {
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(installer.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      config.folder.c_str(), &startup, &process)) {
-    Log(config.folder,
-        "apply: the installer did not start (" + std::to_string(GetLastError()) + ")");
+  void* environment = UserEnvironment();
+  const BOOL started = CreateProcessW(installer.c_str(), command.data(), nullptr, nullptr, FALSE,
+                                      environment ? CREATE_UNICODE_ENVIRONMENT : 0, environment,
+                                      config.folder.c_str(), &startup, &process);
+  const DWORD error = GetLastError();
+  if (environment) DestroyEnvironmentBlock(environment);
+  if (!started) {
+    Log(config.folder, "apply: the installer did not start (" + std::to_string(error) + ")");
     return false;
   }
   CloseHandle(process.hThread);

@@ -26,7 +26,7 @@ struct UpdateConfig {
 // The running client's configuration: its build settings, its version, the
 // player's identifiers from config.ini; nullopt (and a log line) when
 // updates cannot work (identifiers that no installer name keeps).
-std::optional<UpdateConfig> ClientUpdateConfig(const std::wstring& program_folder);
+std::optional<UpdateConfig> ClientUpdateConfig();
 
 enum class CheckResult {
   kFailed,    // ignored: see the log

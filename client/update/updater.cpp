@@ -47,17 +47,9 @@ void Updater::Run(const std::shared_ptr<State>& state) {
   (void)SetEvent(state->done.get());
 }
 
-bool ApplyPendingUpdate(const std::wstring& program_folder) {
-  std::optional<UpdateConfig> config = ClientUpdateConfig(program_folder);
-  if (!config) return false;
-  std::optional<std::wstring> installer = ReadyInstaller(*config);
-  return installer && StartInstaller(*config, *installer);
-}
-
-void ApplyOnExit(const UpdateConfig& config) {
-  if (std::optional<std::wstring> installer = ReadyInstaller(config)) {
-    (void)StartInstaller(config, *installer);  // failures are logged; the next start retries
-  }
+bool ApplyReadyUpdate(const UpdateConfig& config) {
+  std::optional<std::wstring> installer = ReadyInstaller(config);
+  return installer && StartInstaller(config, *installer);  // failures are logged
 }
 
 }  // namespace update

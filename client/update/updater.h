@@ -46,11 +46,9 @@ class Updater {
   std::thread thread_;
 };
 
-// At a start, before any window: hands over to a verified installer left by
-// an earlier run. True when the installer runs and this client must end.
-bool ApplyPendingUpdate(const std::wstring& program_folder);
-
-// When the client ends: the same for what this run's checks downloaded.
-void ApplyOnExit(const UpdateConfig& config);
+// Hands over to the verified installer waiting in the folder, if any: at a
+// start before any window (one an earlier run downloaded), and when the
+// client ends. True when the installer runs and this client must end.
+bool ApplyReadyUpdate(const UpdateConfig& config);
 
 }  // namespace update
