@@ -21,8 +21,6 @@ import unittest
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / "lib"))
-import winetest  # noqa: E402
 
 PROBE = os.environ.get("ORVEL_UPDATE_PROBE", "")
 KEY = os.environ.get("ORVEL_UPDATE_PRIVATE_KEY", "")
