@@ -13,14 +13,12 @@ import resource
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 import threading
 import time
 import unittest
 from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
 
 PROBE = os.environ.get("ORVEL_UPDATE_PROBE", "")
 KEY = os.environ.get("ORVEL_UPDATE_PRIVATE_KEY", "")
