@@ -40,7 +40,9 @@ if(WIN32)
   # system folder (the program's folder is the player's, gdiplus no known DLL
   # before Windows 10). The other imports stay: the engine library imports
   # them itself in every process.
-  orvel_delay_load(orvelbrsvgw gdiplus)
+  # The same for what only the updater uses, on its own thread, long after
+  # the start: WinInet and WinVerifyTrust.
+  orvel_delay_load(orvelbrsvgw gdiplus wininet wintrust)
   orvel_program_resources(orvelbrsvgw MANIFEST ${CMAKE_CURRENT_SOURCE_DIR}/orvelbrsvgw.manifest.in
     RC orvelbrsvgw.rc)
 
