@@ -220,6 +220,12 @@ uint64_t DownloadDeadlineMs(uint64_t size) {
   return kAllowanceMs + size * 1000 / kSlowestBytesPerSecond;
 }
 
+uint64_t NextCheckDelayMs(bool failed, uint64_t previous_retry_ms) {
+  if (!failed) return kCheckPeriodMs;
+  if (previous_retry_ms == 0) return kFirstRetryMs;
+  return std::min(previous_retry_ms * 2, kCheckPeriodMs);
+}
+
 std::string HexOf(const uint8_t* bytes, size_t count) {
   static const char kDigits[] = "0123456789abcdef";
   std::string out;

@@ -89,6 +89,15 @@ std::optional<std::wstring> InstallerFileName(std::wstring_view uid, std::wstrin
 // slowest rate still worth waiting for.
 uint64_t DownloadDeadlineMs(uint64_t size);
 
+// Milliseconds to the next check: the period after a check that ended (an
+// update found or none), sooner after a failure (a network blip should not
+// cost the player hours), doubling with each failure in a row up to the
+// period. `previous_retry_ms` is the delay before this check when it was a
+// retry, 0 otherwise.
+inline constexpr uint64_t kCheckPeriodMs = 4ull * 60 * 60 * 1000;
+inline constexpr uint64_t kFirstRetryMs = 10ull * 60 * 1000;
+uint64_t NextCheckDelayMs(bool failed, uint64_t previous_retry_ms);
+
 std::string HexOf(const uint8_t* bytes, size_t count);
 
 }  // namespace update

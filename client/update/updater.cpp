@@ -5,7 +5,6 @@ namespace {
 
 // After the start: the engine and the login page come first.
 constexpr DWORD kFirstCheckDelayMs = 10 * 1000;
-constexpr DWORD kCheckPeriodMs = 4 * 60 * 60 * 1000;
 constexpr DWORD kStopWaitMs = 2000;
 
 }  // namespace
@@ -38,11 +37,13 @@ void Updater::Stop() {
 void Updater::Run(const std::shared_ptr<State>& state) {
   // Below the engine's and the UI's threads.
   (void)SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
-  DWORD wait = kFirstCheckDelayMs;
-  while (WaitForSingleObject(state->wake.get(), wait) == WAIT_TIMEOUT && !state->stop.load()) {
-    // Every failure is logged and waits for the next round.
-    (void)CheckOnce(state->config, state->stop);
-    wait = kCheckPeriodMs;
+  uint64_t wait = kFirstCheckDelayMs, retry = 0;
+  while (WaitForSingleObject(state->wake.get(), static_cast<DWORD>(wait)) == WAIT_TIMEOUT &&
+         !state->stop.load()) {
+    // Every failure is logged; the next round comes sooner.
+    const bool failed = CheckOnce(state->config, state->stop) == CheckResult::kFailed;
+    wait = NextCheckDelayMs(failed, retry);
+    retry = failed ? wait : 0;
   }
   (void)SetEvent(state->done.get());
 }

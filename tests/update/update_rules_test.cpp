@@ -215,6 +215,22 @@ TEST(UpdateInstallerName, KeepsTheIdentifiersTheInstallerReadsBack) {
   EXPECT_FALSE(InstallerFileName(std::wstring(150, L'u'), std::wstring(60, L's')));
 }
 
+TEST(UpdateSchedule, FailuresRetrySoonerDoublingUpToThePeriod) {
+  const uint64_t minute = 60 * 1000, hour = 60 * minute;
+  struct Case {
+    bool failed;
+    uint64_t previous_retry, next;
+  } cases[] = {
+      {false, 0, 4 * hour},           {false, 40 * minute, 4 * hour},
+      {true, 0, 10 * minute},         {true, 10 * minute, 20 * minute},
+      {true, 160 * minute, 4 * hour}, {true, 4 * hour, 4 * hour},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NextCheckDelayMs(c.failed, c.previous_retry), c.next)
+        << c.failed << " " << c.previous_retry;
+  }
+}
+
 TEST(UpdateBounds, DeadlineGrowsWithTheSize) {
   EXPECT_EQ(DownloadDeadlineMs(0), 30000u);
   EXPECT_GT(DownloadDeadlineMs(32 << 20), DownloadDeadlineMs(1 << 20));
