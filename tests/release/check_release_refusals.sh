@@ -61,7 +61,7 @@ refused() {  # refused <what> <expected message> <settings text>
 
 refused "unknown setting" "unknown setting ORVEL_PORTAL_HOSTS" "$good
 ORVEL_PORTAL_HOSTS=portal.example"
-refused "repeated setting" ":11: ORVEL_GAME_HOST is set twice" "$good
+refused "repeated setting" ":12: ORVEL_GAME_HOST is set twice" "$good
 ORVEL_GAME_HOST=other.example"
 refused "a shell line" "not NAME=VALUE: touch $scratch/ran" "$good
 touch $scratch/ran"
@@ -92,6 +92,7 @@ refused "left out: the demo key" "needs -DORVEL_REPORT_SIGNING_KEY" "${good/ORVE
 refused "throwaway certificate" "throwaway certificate" "$(sed -e "s|=publisher.pem|=$scratch/throwaway/code-signing.pem|" \
   -e "s|=publisher.key|=$scratch/throwaway/code-signing.key|" <<<"$good")"
 refused "no time stamp" "needs -DORVEL_SIGNING_TIMESTAMP_URL" "${good/ORVEL_SIGNING_TIMESTAMP_URL=http:\/\/ts.example\//}"
+refused "no update key" "needs -DORVEL_UPDATE_PUBLIC_KEY" "$(grep -v '^ORVEL_UPDATE_PUBLIC_KEY=' <<<"$good")"
 refused "no certificate" "needs the publisher's code-signing certificate" "$(grep -v '^ORVEL_SIGNING_\(CERT\|KEY\)=' <<<"$good")"
 # A value is text, never run: it reaches the configure as it stands.
 refused "command in a value" "ORVEL_GAME_HOST is a plain host name" "${good/game.example/\$(touch $scratch/ran)}"
