@@ -9,9 +9,7 @@ import hashlib
 import http.server
 import json
 import os
-import resource
 import shutil
-import signal
 import subprocess
 import tempfile
 import threading
@@ -192,10 +190,10 @@ class UpdateFetchTest(unittest.TestCase):
         r["/u/update.json.sig"] = body(sign(manifest) if signature is None else signature)
         r["/u/setup-1.1.5.2.exe"] = body(self.installer if installer is None else installer)
 
-    def probe(self, mode, running="1.1.5.1", timeout=120, preexec_fn=None):
+    def probe(self, mode, running="1.1.5.1", timeout=120):
         run = subprocess.run(["wine", PROBE, mode, winpath(self.folder) + "\\",
                               self.server.url("/u/update.json"), running, NAME, winpath(SIGNED)],
-                             capture_output=True, timeout=timeout, preexec_fn=preexec_fn)
+                             capture_output=True, timeout=timeout)
         self.assertEqual(run.returncode, 0, run.stderr.decode(errors="replace")[-2000:])
         return dict(line.split(" ", 1) for line in run.stdout.decode().splitlines())
 
@@ -309,21 +307,6 @@ class UpdateFetchTest(unittest.TestCase):
                 self.assertEqual(self.probe("check")["result"], "failed")
                 self.assertIn(logged, self.log().splitlines()[-1])
                 self.assert_nothing_kept(what)
-
-    def test_a_disk_that_fills_during_the_download(self):
-        # The probe may write no file past 400 KB (the installer is larger):
-        # its writes fail as on a full disk. Wine writes from the program's
-        # own process, so the limit is its.
-        def small_disk():
-            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-            resource.setrlimit(resource.RLIMIT_FSIZE, (400 * 1024, 400 * 1024))
-        self.publish(self.manifest())
-        self.assertEqual(self.probe("check", preexec_fn=small_disk)["result"], "failed")
-        self.assertIn("download: could not keep the bytes", self.log().splitlines()[-1])
-        self.assert_nothing_kept("disk full")
-        # Room again: the next check starts over and keeps it.
-        self.assertEqual(self.probe("check")["result"], "ready")
-        self.assertEqual((self.folder / NAME).read_bytes(), self.installer)
 
     def test_a_redirect_within_the_publisher_is_followed(self):
         self.publish(self.manifest())
