@@ -64,13 +64,15 @@ if(WIN32)
   orvel_ship_program(orvelbrsvgw)
   target_link_options(orvelbrsvgw PRIVATE -municode)
   target_link_libraries(orvelbrsvgw PRIVATE orvel_client_win32 orvel_browser_win32 orvel_kit_win32 orvel_settings
-    ole32 shell32 shlwapi)
+    orvel_update_win32 ole32 shell32 shlwapi)
   # The engine's sub-processes run this program too and never draw with GDI+:
   # it is loaded at its first call, in the browser process only, and from the
   # system folder (the program's folder is the player's, gdiplus no known DLL
   # before Windows 10). The other imports stay: the engine library imports
   # them itself in every process.
-  orvel_delay_load(orvelbrsvgw gdiplus)
+  # The same for what only the updater uses, on its own thread, long after
+  # the start: WinInet and WinVerifyTrust.
+  orvel_delay_load(orvelbrsvgw gdiplus wininet wintrust)
   orvel_program_resources(orvelbrsvgw MANIFEST ${CMAKE_CURRENT_SOURCE_DIR}/orvelbrsvgw.manifest.in
     RC orvelbrsvgw.rc)
 

@@ -15,6 +15,7 @@
 #include "client/single_client.h"
 #include "client/system_browser_address.h"
 #include "client/system_browser_handoff.h"
+#include "client/update/updater.h"
 #include "platform/win/files.h"
 #include "platform/win/scoped.h"
 
@@ -52,6 +53,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // OLE serves the windows of the browser process; the engine's own
   // processes start as the engine has them, without it.
   std::optional<platform::ScopedOle> ole;
+  std::optional<update::UpdateConfig> updates;
   if (!client::IsEngineSubprocess(args)) {
     manager->CheckRuntimeFiles();
     single_client.emplace();
@@ -61,6 +63,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
       (void)client::BringRunningClientToFront(kWaitForRunningClientMs);
       return 0;
     }
+    // An update an earlier run downloaded is applied before any window.
+    updates = update::ClientUpdateConfig();
+    if (updates && update::ApplyReadyUpdate(*updates)) return 0;
     // A failure must not leave a process without windows holding the lock;
     // its record lands beside the engine's log.
     comp::EndProcessOnAnyCrash(cache_folder);
@@ -73,10 +78,22 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     return 0;  // a sub-process has run to its end, or the engine did not start
   }
 
+  // Updates are looked for in the background and applied once the player
+  // has closed the client.
+  std::optional<update::Updater> updater;
+  if (updates) {
+    updater.emplace(*updates);
+    updater->Start();
+  }
   {
     MainThread thread(program_folder);
     thread.RunOnCurrentThreadWithLoop(base::MessageLoopType::kUI);
     manager->Shutdown();
+  }
+  if (updater) {
+    updater->Stop();
+    single_client.reset();                              // the new client takes it
+    (void)update::ApplyReadyUpdate(updater->config());  // the client ends either way
   }
   return 0;
 }

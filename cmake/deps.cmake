@@ -36,3 +36,13 @@ else()
   orvel_import(orvel::minizip ${ORVEL_DEPS}/lib/libminizip.a ${ORVEL_DEPS}/include/minizip)
   target_link_libraries(orvel::minizip INTERFACE ZLIB::ZLIB)
 endif()
+
+# JSON (nlohmann, header only, Debian's nlohmann-json3-dev) for every tree:
+# the Windows trees see that one folder of the host's headers, no other.
+if(NOT EXISTS /usr/include/nlohmann/json.hpp)
+  message(FATAL_ERROR "nlohmann/json.hpp missing: run scripts/setup.sh")
+endif()
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/json-include)
+file(CREATE_LINK /usr/include/nlohmann ${PROJECT_BINARY_DIR}/json-include/nlohmann SYMBOLIC)
+add_library(orvel::json INTERFACE IMPORTED GLOBAL)
+target_include_directories(orvel::json SYSTEM INTERFACE ${PROJECT_BINARY_DIR}/json-include)

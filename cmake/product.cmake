@@ -4,7 +4,7 @@
 # are drawn by scripts/draw_resources.py: run it again after a change here.
 set(ORVEL_PRODUCT_NAME "Brisvane")
 set(ORVEL_PUBLISHER "Tarnwick")
-set(ORVEL_PRODUCT_VERSION "1.1.5.1")
+set(ORVEL_PRODUCT_VERSION "1.1.5.1" CACHE STRING "The product's version: four numbers (a published update needs a higher one)")
 set(ORVEL_PRODUCT_ICON ${PROJECT_SOURCE_DIR}/client/orvelbrsvgw.ico)
 
 # A version record holds four 16-bit numbers.

@@ -78,3 +78,70 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/client_settings.h.in ${ORVEL_GENERATED}
 configure_file(${CMAKE_CURRENT_LIST_DIR}/installer_settings.h.in ${ORVEL_GENERATED}/orvel/installer_settings.h @ONLY)
 add_library(orvel_settings INTERFACE)
 target_include_directories(orvel_settings INTERFACE ${ORVEL_GENERATED})
+
+# Updates: the signed manifest's address (by default on the portal) and the
+# public half of the key it is signed with. Test and demo builds make a
+# development key once per build folder (build/update-key); scripts/make-update.sh
+# signs with its private half.
+set(ORVEL_UPDATE_MANIFEST_URL "http://${ORVEL_PORTAL_HOST}/client/brsvgw2/update.json" CACHE STRING
+  "Address of the signed update manifest (its signature: the same address + .sig)")
+set(ORVEL_UPDATE_PUBLIC_KEY "" CACHE FILEPATH
+  "Public half of the update key (PEM); empty: the build folder's development key")
+get_filename_component(_update_build_folder ${PROJECT_BINARY_DIR} DIRECTORY)
+if(_update_build_folder STREQUAL PROJECT_SOURCE_DIR)
+  set(_update_build_folder ${PROJECT_BINARY_DIR})
+endif()
+set(ORVEL_DEV_UPDATE_KEY_DIR ${_update_build_folder}/update-key)
+find_program(ORVEL_OPENSSL openssl REQUIRED)
+if(NOT ORVEL_UPDATE_MANIFEST_URL MATCHES "^https?://[A-Za-z0-9._-]+(:[0-9]+)?/[!-~]*$"
+   OR ORVEL_UPDATE_MANIFEST_URL MATCHES "[\\\\\"#]")
+  message(FATAL_ERROR "ORVEL_UPDATE_MANIFEST_URL must be an http(s) address without \\, \" or #")
+endif()
+if(ORVEL_UPDATE_PUBLIC_KEY)
+  set(_update_key ${ORVEL_UPDATE_PUBLIC_KEY})
+elseif(ORVEL_RELEASE)
+  message(FATAL_ERROR "A release build needs -DORVEL_UPDATE_PUBLIC_KEY=<the publisher's update key, PEM>")
+else()
+  execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/make_update_key.sh ${ORVEL_OPENSSL} ${ORVEL_DEV_UPDATE_KEY_DIR}
+    RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "Could not make the development update key in ${ORVEL_DEV_UPDATE_KEY_DIR}")
+  endif()
+  set(_update_key ${ORVEL_DEV_UPDATE_KEY_DIR}/update-public.pem)
+endif()
+execute_process(COMMAND ${ORVEL_OPENSSL} pkey -pubin -in ${_update_key} -outform DER
+  -out ${PROJECT_BINARY_DIR}/update-public.der RESULT_VARIABLE _rc ERROR_QUIET)
+execute_process(COMMAND ${ORVEL_OPENSSL} pkey -pubin -in ${_update_key} -noout -text
+  OUTPUT_VARIABLE _update_key_text ERROR_QUIET)
+if(NOT _rc EQUAL 0 OR NOT _update_key_text MATCHES "Public-Key: \\(([0-9]+) bit\\)")
+  message(FATAL_ERROR "ORVEL_UPDATE_PUBLIC_KEY is no PEM public key: ${_update_key}")
+endif()
+if(CMAKE_MATCH_1 LESS 2048 OR NOT _update_key_text MATCHES "Modulus")
+  message(FATAL_ERROR "ORVEL_UPDATE_PUBLIC_KEY must be an RSA key of 2048 bits or more")
+endif()
+file(READ ${PROJECT_BINARY_DIR}/update-public.der _update_key_hex HEX)
+if(ORVEL_RELEASE)
+  if(ORVEL_UPDATE_MANIFEST_URL MATCHES "://(127\\.|localhost([:/]|$))")
+    message(FATAL_ERROR "A release build needs a real ORVEL_UPDATE_MANIFEST_URL")
+  endif()
+  # The development key of this build folder, or one of any other, is no release key.
+  get_filename_component(_update_key_dir ${_update_key} DIRECTORY)
+  if(EXISTS ${_update_key_dir}/README)
+    file(READ ${_update_key_dir}/README _readme)
+    if(_readme MATCHES "Development update key")
+      message(FATAL_ERROR "A release build refuses the development update key: "
+        "-DORVEL_UPDATE_PUBLIC_KEY=<the publisher's update key>")
+    endif()
+  endif()
+  if(EXISTS ${ORVEL_DEV_UPDATE_KEY_DIR}/update-public.pem)
+    execute_process(COMMAND ${ORVEL_OPENSSL} pkey -pubin -in ${ORVEL_DEV_UPDATE_KEY_DIR}/update-public.pem
+      -outform DER -out ${PROJECT_BINARY_DIR}/update-dev.der ERROR_QUIET)
+    file(READ ${PROJECT_BINARY_DIR}/update-dev.der _dev_hex HEX)
+    if(_dev_hex STREQUAL _update_key_hex)
+      message(FATAL_ERROR "A release build refuses the development update key: "
+        "-DORVEL_UPDATE_PUBLIC_KEY=<the publisher's update key>")
+    endif()
+  endif()
+endif()
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," ORVEL_UPDATE_PUBLIC_KEY_BYTES "${_update_key_hex}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/update_settings.h.in ${ORVEL_GENERATED}/orvel/update_settings.h @ONLY)

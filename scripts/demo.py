@@ -24,7 +24,8 @@ sys.path[:0] = [str(ROOT / "tests" / "lib"), str(ROOT / "tests" / "fixtures"),
 import winetest  # noqa: E402
 import demo_sites  # noqa: E402
 from log_service import Running as LogService  # noqa: E402
-from session import DemoSites, use_virtual_desktop  # noqa: E402
+from pe_resources import Resources  # noqa: E402
+from session import START_CLOSE, DemoSites, use_virtual_desktop  # noqa: E402
 
 DEMO = BUILD / "demo"
 SHOTS = DEMO / "screenshots"
@@ -32,6 +33,7 @@ SETUP = BUILD / "win32" / "installer" / "orvelsetup.exe"
 INSTALLER_NAME = "zc10001_brsv2.exe"  # uid 10001 once the "zc" is dropped, suid brsv2
 LOG_HOST = "127.0.0.5"
 LIFETIME = 3600  # the servers end by themselves after an hour without requests
+NEXT_SETUP = BUILD / "next" / "win32" / "installer" / "orvelsetup.exe"  # `demo.sh update`
 
 
 def say(text):
@@ -118,14 +120,55 @@ def wait_window(prefix, cls, timeout=120):
                              timeout, interval=0.5, what=f"visible {cls} window")[0]
 
 
+def publish_update():
+    """The next version as the publisher puts it on the portal."""
+    if not NEXT_SETUP.exists():
+        sys.exit(f"error: {NEXT_SETUP} missing: run scripts/demo.sh update")
+    published = DEMO / "published"
+    subprocess.run([str(ROOT / "scripts" / "make-update.sh"), str(NEXT_SETUP), str(published)],
+                   check=True, env=dict(os.environ, ORVEL_BUILD=str(BUILD)))
+    return published
+
+
+def installed_version(prefix):
+    client = prefix.appdata() / "gamenest" / "brsvgw2" / "orvelbrsvgw.exe"
+    return Resources(client).version()["fixed"][0]
+
+
+def update_itself(prefix):
+    """The running client finds the update; the demo closes it as the player
+    would; the installer runs and starts the new version."""
+    log = prefix.user_dir() / "AppData" / "Local" / "gamenest" / "brsvgw2" / "update" / "update.log"
+    winetest.wait_for(lambda: log.exists() and "ready: " in log.read_text(), 300, interval=1,
+                      what="the update downloaded by the running client")
+    say("the running client " + installed_version(prefix) + " has downloaded the update: "
+        + log.read_text().splitlines()[-1])
+    start = wait_window(prefix, "Game_start")
+    say("closing the client as the player would: it starts the installer and ends")
+    closed = time.monotonic()
+    winetest.click(start["rect"][0] + START_CLOSE[0], start["rect"][1] + START_CLOSE[1])
+    winetest.wait_for(lambda: not winetest.find_win32("Game_start", visible=True, prefix=prefix),
+                      60, what="the old client closed")
+    winetest.wait_for(lambda: installed_version(prefix) != "1.1.5.1", 600, interval=1,
+                      what="the new version installed")
+    wait_window(prefix, "Game_login", 300)
+    say(f"from closing the client to the new login page: {time.monotonic() - closed:.1f} s")
+    time.sleep(2)
+    winetest.screenshot(SHOTS / "updated.png")
+    say(f"the client now runs version {installed_version(prefix)} ({SHOTS / 'updated.png'})")
+
+
 def main():
     if not SETUP.exists():
         sys.exit(f"error: {SETUP} missing: run scripts/build.sh first")
+    update = sys.argv[1:] == ["update"]
     SHOTS.mkdir(parents=True)
     prefix = make_prefix(own_display=display_ready() is not None)
     recorded = register_recorder(prefix)
 
-    sites = DemoSites(DEMO, "file:///C:/windows/system32/calc.exe", idle_timeout=LIFETIME)
+    published = publish_update() if update else None
+    sites = DemoSites(DEMO, "file:///C:/windows/system32/calc.exe", idle_timeout=LIFETIME,
+                      update_dir=published)
     (DEMO / "sites.pid").write_text(str(sites.proc.pid))
     # The sites outlive this script, for the client it leaves running;
     # `demo.sh stop` ends them.
@@ -150,6 +193,7 @@ def main():
     report_install(prefix, reports)
 
     login = wait_window(prefix, "Game_login")
+    say(f"from starting the installer to the login page: {time.monotonic() - started:.1f} s")
     sites.wait_path("portal", lambda p: p.startswith(demo_sites.ACCESS_PATH), "access page", 60)
     time.sleep(1)  # let the page paint before the picture
     winetest.screenshot(SHOTS / "start-and-login.png")
@@ -167,6 +211,8 @@ def main():
     say("back at the login page")
     if recorded.exists():
         say("handed to the system browser: " + ", ".join(recorded.read_text().split()))
+    if update:
+        update_itself(prefix)
     say(f"the client keeps running on display {os.environ['DISPLAY']}; "
         "stop everything with: scripts/demo.sh stop")
 

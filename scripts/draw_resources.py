@@ -22,7 +22,7 @@ THEME = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
 FONT_DIR = "/usr/share/fonts/truetype/liberation"
 # The artwork's footer shows the product version of cmake/product.cmake.
 with open(os.path.join(ROOT, "cmake", "product.cmake"), encoding="utf-8") as f:
-    VERSION = re.search(r'set\(ORVEL_PRODUCT_VERSION "([0-9.]+)"\)', f.read()).group(1)
+    VERSION = re.search(r'set\(ORVEL_PRODUCT_VERSION "([0-9.]+)"', f.read()).group(1)
 SS = 4  # supersampling of small glyphs
 
 GREY = (0x8E, 0x99, 0xA6, 255)

@@ -44,6 +44,9 @@ release_settings=(
   ORVEL_SIGNING_TIMEOUT shown
   ORVEL_SIGNING_CA_FILE file
   ORVEL_SIGNING_TSA_CA_FILE file
+  ORVEL_PRODUCT_VERSION shown
+  ORVEL_UPDATE_MANIFEST_URL shown
+  ORVEL_UPDATE_PUBLIC_KEY file
 )
 
 fail() { echo "error: $*" >&2; exit 1; }

@@ -16,7 +16,7 @@ packages=(
   nsis xvfb xdotool x11-utils imagemagick
   fonts-liberation fonts-wqy-microhei python3 python3-fonttools python3-pil python3-pyflakes
   zip unzip libarchive-tools p7zip-full dpkg-dev locales ca-certificates procps iproute2 openssl
-  osslsigncode libengine-pkcs11-openssl softhsm2 opensc
+  osslsigncode libengine-pkcs11-openssl softhsm2 opensc nlohmann-json3-dev
 )
 
 # npm may come from elsewhere (Node.js' own packages); Debian's only when absent.

@@ -23,7 +23,7 @@ EXE = "orvelbrsvgw.exe"
 class DemoSites:
     """The portal, game and payment sites as a child process."""
 
-    def __init__(self, folder, probe_file_url, idle_timeout=300):
+    def __init__(self, folder, probe_file_url, idle_timeout=300, update_dir=None):
         self.log = Path(folder) / "requests.jsonl"
         ready = Path(folder) / "sites.ready"
         for f in (self.log, ready):
@@ -31,7 +31,8 @@ class DemoSites:
         self.proc = subprocess.Popen(
             [sys.executable, str(Path(demo_sites.__file__)), "--log", str(self.log),
              "--ready-file", str(ready), "--idle-timeout", str(idle_timeout),
-             "--probe-file-url", probe_file_url, "--wait-port", "10"])
+             "--probe-file-url", probe_file_url, "--wait-port", "10",
+             *(["--update-dir", str(update_dir)] if update_dir else [])])
         atexit.register(self.stop)  # also when a test dies half-way
         # The run's own network namespace: the port is free but for a
         # previous scenario's sites still closing.

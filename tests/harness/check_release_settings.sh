@@ -18,12 +18,14 @@ printf 'pass-word\n' >"$scratch/password"
 openssl pkcs12 -export -in "$scratch/publisher.pem" -inkey "$scratch/publisher.key" \
   -passout file:"$scratch/password" -out "$scratch/publisher.p12"
 touch "$scratch/module.so"
+openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 2>/dev/null |
+  openssl pkey -pubout -out "$scratch/update-public.pem"
 real=(-DORVEL_SIGNING_PKCS12="$scratch/publisher.p12" -DORVEL_SIGNING_PASSWORD_FILE="$scratch/password"
       -DORVEL_SIGNING_TIMESTAMP_URL=http://ts.example/
       -DORVEL_RELEASE=ON -DORVEL_REPORT_SIGNING_KEY=Zq7-real-key -DORVEL_PORTAL_HOST=portal.example
       -DORVEL_GAME_HOST=game.example -DORVEL_PAYMENT_HOST=pay.example
       -DORVEL_LOG_SERVICE_HOST=log.example -DORVEL_URL_INFO_ABOUT=https://portal.example/
-      -DORVEL_EXTRA_CLIENT_SWITCHES=)
+      -DORVEL_EXTRA_CLIENT_SWITCHES= -DORVEL_UPDATE_PUBLIC_KEY="$scratch/update-public.pem")
 configure() {  # configure <expected message or ""> <args...>
   local want=$1; shift
   rm -rf "$scratch/b"
@@ -78,6 +80,18 @@ openssl pkcs12 -export -in "$scratch/signing/code-signing.pem" -inkey "$scratch/
   -certfile "$scratch/signing/ca.pem" -passout pass: -out "$scratch/throwaway.p12"
 configure "throwaway certificate" "${real[@]}" -DORVEL_SIGNING_PKCS12="$scratch/throwaway.p12" \
   -DORVEL_SIGNING_PASSWORD_FILE=
+configure "needs -DORVEL_UPDATE_PUBLIC_KEY" "${real[@]}" -DORVEL_UPDATE_PUBLIC_KEY=
+"$src/cmake/make_update_key.sh" openssl "$scratch/update-key"
+configure "refuses the development update key" "${real[@]}" \
+  -DORVEL_UPDATE_PUBLIC_KEY="$scratch/update-key/update-public.pem"
+# A copy of this build folder's development key, without its note.
+cp "$scratch/update-key/update-public.pem" "$scratch/copied-dev-key.pem"
+configure "refuses the development update key" "${real[@]}" \
+  -DORVEL_UPDATE_PUBLIC_KEY="$scratch/copied-dev-key.pem"
+configure "no PEM public key" "${real[@]}" -DORVEL_UPDATE_PUBLIC_KEY="$scratch/publisher.pem"
+configure "needs a real ORVEL_UPDATE_MANIFEST_URL" "${real[@]}" \
+  -DORVEL_UPDATE_MANIFEST_URL=http://127.0.0.2/client/brsvgw2/update.json
+configure "must be an http(s) address" "${real[@]}" -DORVEL_UPDATE_MANIFEST_URL=portal.example/u.json
 configure "" "${real[@]}"
 configure "" "${real[@]}" -DORVEL_SIGNING_PKCS12= -DORVEL_SIGNING_CERT="$scratch/publisher.pem" \
   -DORVEL_SIGNING_KEY="$scratch/publisher.key" -DORVEL_SIGNING_TIMESTAMP_URL=http://ts.example/

@@ -26,6 +26,8 @@ export ORVEL_BUILD=$scratch/build
 openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/O=Tarnwick/CN=Tarnwick Releases" \
   -keyout "$scratch/publisher.key" -out "$scratch/publisher.pem" 2>/dev/null
 "$src/cmake/make_test_certificate.sh" openssl "$scratch/throwaway"
+openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 2>/dev/null |
+  openssl pkey -pubout -out "$scratch/update-public.pem"
 good="ORVEL_PORTAL_HOST=portal.example
 ORVEL_GAME_HOST=game.example
 ORVEL_PAYMENT_HOST=pay.example
@@ -35,7 +37,8 @@ ORVEL_REPORT_SIGNING_KEY=Zq7-real-key
 # files relative to this one
 ORVEL_SIGNING_CERT=publisher.pem
 ORVEL_SIGNING_KEY=publisher.key
-ORVEL_SIGNING_TIMESTAMP_URL=http://ts.example/"
+ORVEL_SIGNING_TIMESTAMP_URL=http://ts.example/
+ORVEL_UPDATE_PUBLIC_KEY=update-public.pem"
 
 failures=0
 refused() {  # refused <what> <expected message> <settings text>
@@ -58,7 +61,7 @@ refused() {  # refused <what> <expected message> <settings text>
 
 refused "unknown setting" "unknown setting ORVEL_PORTAL_HOSTS" "$good
 ORVEL_PORTAL_HOSTS=portal.example"
-refused "repeated setting" ":11: ORVEL_GAME_HOST is set twice" "$good
+refused "repeated setting" ":12: ORVEL_GAME_HOST is set twice" "$good
 ORVEL_GAME_HOST=other.example"
 refused "a shell line" "not NAME=VALUE: touch $scratch/ran" "$good
 touch $scratch/ran"
@@ -89,12 +92,13 @@ refused "left out: the demo key" "needs -DORVEL_REPORT_SIGNING_KEY" "${good/ORVE
 refused "throwaway certificate" "throwaway certificate" "$(sed -e "s|=publisher.pem|=$scratch/throwaway/code-signing.pem|" \
   -e "s|=publisher.key|=$scratch/throwaway/code-signing.key|" <<<"$good")"
 refused "no time stamp" "needs -DORVEL_SIGNING_TIMESTAMP_URL" "${good/ORVEL_SIGNING_TIMESTAMP_URL=http:\/\/ts.example\//}"
+refused "no update key" "needs -DORVEL_UPDATE_PUBLIC_KEY" "$(grep -v '^ORVEL_UPDATE_PUBLIC_KEY=' <<<"$good")"
 refused "no certificate" "needs the publisher's code-signing certificate" "$(grep -v '^ORVEL_SIGNING_\(CERT\|KEY\)=' <<<"$good")"
 # A value is text, never run: it reaches the configure as it stands.
 refused "command in a value" "ORVEL_GAME_HOST is a plain host name" "${good/game.example/\$(touch $scratch/ran)}"
 [ ! -e "$scratch/ran" ] || { echo "FAIL the settings file was run"; failures=$((failures + 1)); }
 
-mkdir -p "$ORVEL_BUILD/release/$(sed -n 's/^set(ORVEL_PRODUCT_VERSION "\(.*\)")$/\1/p' "$src/cmake/product.cmake")"
+mkdir -p "$ORVEL_BUILD/release/$(sed -n 's/^set(ORVEL_PRODUCT_VERSION "\([^"]*\)".*/\1/p' "$src/cmake/product.cmake")"
 refused "released before" "exists: a version is released once" "$good"
 
 [ $failures = 0 ] || { echo "$failures refusals missing"; exit 1; }

@@ -74,6 +74,16 @@ def verify(file, publisher, tsa):
     return r.stdout
 
 
+def update_public_key(folder):
+    """The public half of a publisher's update key, made for the run."""
+    private, public = folder / "update-private.pem", folder / "update-public.pem"
+    subprocess.run(["openssl", "genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048",
+                    "-out", str(private)], check=True, capture_output=True)
+    subprocess.run(["openssl", "pkey", "-in", str(private), "-pubout", "-out", str(public)],
+                   check=True, capture_output=True)
+    return public
+
+
 class Release(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -96,6 +106,7 @@ class Release(unittest.TestCase):
             f"ORVEL_SIGNING_TIMESTAMP_URL={cls.tsa.address()}",
             f"ORVEL_SIGNING_CA_FILE={p.ca}",
             f"ORVEL_SIGNING_TSA_CA_FILE={cls.tsa.root}",
+            f"ORVEL_UPDATE_PUBLIC_KEY={update_public_key(folder / 'keys')}",
         ]
         settings.write_text("\n".join(lines) + "\n")
         cls.build = folder / "build"
