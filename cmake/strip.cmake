@@ -19,11 +19,14 @@ endfunction()
 # Neither the programs nor their symbols depend on where the tree lies or
 # when it was linked: build paths are recorded under fixed names (a debugger
 # maps them back, e.g. gdb's "set substitute-path /orvel/src <checkout>"),
-# and the PE header carries no link time (stripped: the build's time).
+# and the PE header carries no link time (stripped: the build's time). The
+# build id in the debug directory (a CodeView record) is a hash of the linked
+# file, so it too is the same for the same sources; a crash record names it
+# and scripts/symbolize.sh finds the matching symbol file by it.
 if(WIN32)
   add_compile_options(
     "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${ORVEL_CACHE}=/orvel/cache>"
     "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=/orvel/src>"
     "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_BINARY_DIR}=/orvel/build>")
-  add_link_options(-Wl,--no-insert-timestamp)
+  add_link_options(-Wl,--no-insert-timestamp -Wl,--build-id=sha1)
 endif()
