@@ -2,7 +2,8 @@
 Authenticode signature that verifies against the build's CA and fails once
 one byte of the program changes or another key signs it; none carries debug
 sections, and a program we link names its symbol file (kept beside the
-build) with that file's CRC-32.
+build) with that file's CRC-32 and carries a build id (a CodeView record in
+its debug directory) that its symbol file shares.
 
   check_shipped.py --objdump X --osslsigncode X [--ca ca.pem]
       [--linked program symbols-dir]... [--plain program]... [--archive zip]...
@@ -38,6 +39,13 @@ def debug_link(objdump, program):
     data = bytes.fromhex("".join(rows).replace(" ", ""))
     name, crc = data[:data.index(b"\0")].decode(), struct.unpack("<I", data[-4:])[0]
     return name, crc
+
+
+def build_id(objdump, path):
+    """The CodeView record's GUID and age, or None."""
+    out = subprocess.run([objdump, "-p", path], capture_output=True, text=True).stdout
+    m = re.search(r"\(format RSDS signature ([0-9a-f]{32}) age (\d+)", out)
+    return m and m.groups()
 
 
 def verifies(tool, ca, program):
@@ -90,6 +98,10 @@ def main():
                     faults.append(f"{program}: its symbol file {file} is missing")
                 elif zlib.crc32(file.read_bytes()) != crc:
                     faults.append(f"{program}: {file} is not its symbol file (CRC-32 differs)")
+                elif not build_id(args.objdump, program):
+                    faults.append(f"{program}: no build id in its debug directory")
+                elif build_id(args.objdump, program) != build_id(args.objdump, file):
+                    faults.append(f"{program}: {file} has another build id")
             if not verifies(args.osslsigncode, args.ca, program):
                 faults.append(f"{program}: the signature does not verify")
                 continue
