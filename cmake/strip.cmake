@@ -8,8 +8,11 @@ endif()
 
 # orvel_strip_program(target): after the link, the debug information moves
 # out of the program into the symbols folder.
+# The link map beside it says which archives went into the program, for the
+# check that the notices cover every third-party part.
 function(orvel_strip_program target)
   set(debug ${ORVEL_SYMBOLS_DIR}/$<TARGET_FILE_NAME:${target}>.debug)
+  target_link_options(${target} PRIVATE "LINKER:-Map=${ORVEL_SYMBOLS_DIR}/$<TARGET_FILE_NAME:${target}>.map")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/strip_program.sh ${ORVEL_OBJCOPY} ${PROJECT_SOURCE_DIR}
             $<TARGET_FILE:${target}> ${debug}
