@@ -69,10 +69,12 @@ if(WIN32)
       COMMAND ${CMAKE_COMMAND} -E touch ${ORVEL_STAGE}/cef/.staged
       COMMENT "Staging the engine runtime in ${ORVEL_STAGE}/cef")
     orvel_stage_resources(${ORVEL_STAGE}/resources TARGET orvel_client_stage_resources)
+    orvel_stage_notices(${ORVEL_STAGE} ${ORVEL_CEF_RUNTIME})
     add_custom_target(orvel_client_stage ALL
       COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:orvelbrsvgw>
         ${ORVEL_STAGE}/orvelbrsvgw.exe
       DEPENDS orvelbrsvgw ${ORVEL_STAGE}/cef/.staged orvel_client_stage_resources
+        orvel_stage_notices
       COMMENT "Staging orvelbrsvgw.exe in ${ORVEL_STAGE}")
   endif()
 endif()

@@ -359,7 +359,8 @@ class Scenario:
                   (self.desktop_win() + "\\Brisvane.lnk", 3),
                   (inner + "\\" + UNINSTALLER_LINK, 3), (inner, 4), (group, 4),
                   ("brsvgw2", 9), (self.install_win + "orvelbrsvgw.exe", 3),
-                  (self.install_win + "config.ini", 3), (self.install_win + "unist", 4),
+                  (self.install_win + "config.ini", 3),
+                  (self.install_win + "THIRD-PARTY-NOTICES.txt", 3), (self.install_win + "unist", 4),
                   (self.install_win + "cef", 4), (self.install_win + "resources", 4),
                   (self.install_win + "cef_temp", 4), ("Brisvane", 5), ("brsv2", 7)]
         if uid:
