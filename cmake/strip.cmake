@@ -2,6 +2,7 @@
 # <tree>/symbols/<program>.debug for crash analysis, named with its CRC-32 in
 # the program's .gnu_debuglink section (debuggers find it there).
 set(ORVEL_SYMBOLS_DIR ${PROJECT_BINARY_DIR}/symbols)
+file(MAKE_DIRECTORY ${ORVEL_SYMBOLS_DIR})  # the linker writes its maps there
 if(WIN32)
   find_program(ORVEL_OBJCOPY ${ORVEL_TRIPLET}-objcopy REQUIRED)
 endif()
