@@ -133,5 +133,51 @@ class ClientCrash(unittest.TestCase):
                 self.assertNotIn(" -> ", r.stdout)
 
 
+class CollectSymbols(unittest.TestCase):
+    """The archive is refused rather than made from files that do not match."""
+
+    def setUp(self):
+        self.work = Path(tempfile.mkdtemp(prefix="symbols-collect-", dir=os.environ.get("ORVEL_SCRATCH")))
+        self.addCleanup(shutil.rmtree, self.work, ignore_errors=True)
+
+    def fake_build(self, replace):
+        """A build folder of links to the real one, with `replace` {path: file}."""
+        root = self.work / "build"
+        for tree in ("win64", "win32"):
+            for rel in ("stage/orvelbrsvgw.exe", "symbols/orvelbrsvgw.exe.debug",
+                        "installer/orvelsetup.exe", "symbols/orvelsetup.exe.debug",
+                        "installer/package/orvel_package/unists.exe", "symbols/unists.exe.debug",
+                        "generated/orvel/product_info.h"):
+                source = BUILD_ROOT / tree / rel
+                if source.exists():
+                    (root / tree / rel).parent.mkdir(parents=True, exist_ok=True)
+                    (root / tree / rel).symlink_to(replace.get(f"{tree}/{rel}", source))
+        return root
+
+    def test_files_that_do_not_match_are_refused(self):
+        header = self.work / "product_info.h"
+        header.write_text((BUILD_ROOT / "win32/generated/orvel/product_info.h").read_text()
+                          .replace('ORVEL_PRODUCT_VERSION "', 'ORVEL_PRODUCT_VERSION "9.'))
+        no_id = self.work / "unists.exe"
+        run("x86_64-w64-mingw32-objcopy", "--remove-section", ".buildid",
+            BUILD_ROOT / "win32/installer/package/orvel_package/unists.exe", no_id)
+        cases = [
+            ("another program's symbols",
+             {"win32/symbols/unists.exe.debug": BUILD_ROOT / "win32/symbols/orvelsetup.exe.debug"},
+             "is not the symbol file of"),
+            ("trees of two versions", {"win32/generated/orvel/product_info.h": header},
+             "the trees differ in version"),
+            ("a program without a build id",
+             {"win32/installer/package/orvel_package/unists.exe": no_id}, "has no build id"),
+        ]
+        for what, replace, message in cases:
+            with self.subTest(what):
+                shutil.rmtree(self.work / "build", ignore_errors=True)
+                r = run(SCRIPTS / "collect-symbols.sh", self.fake_build(replace), self.work / "s.zip")
+                self.assertEqual(r.returncode, 1, r.stdout)
+                self.assertIn(message, r.stderr)
+                self.assertFalse((self.work / "s.zip").exists())
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
