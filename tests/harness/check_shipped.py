@@ -23,6 +23,9 @@ import zipfile
 import zlib
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
+from pe_libraries import Image  # noqa: E402
+
 
 def sections(objdump, program):
     out = subprocess.run([objdump, "-h", program], check=True, capture_output=True, text=True)
@@ -39,13 +42,6 @@ def debug_link(objdump, program):
     data = bytes.fromhex("".join(rows).replace(" ", ""))
     name, crc = data[:data.index(b"\0")].decode(), struct.unpack("<I", data[-4:])[0]
     return name, crc
-
-
-def build_id(objdump, path):
-    """The CodeView record's GUID and age, or None."""
-    out = subprocess.run([objdump, "-p", path], capture_output=True, text=True).stdout
-    m = re.search(r"\(format RSDS signature ([0-9a-f]{32}) age (\d+)", out)
-    return m and m.groups()
 
 
 def verifies(tool, ca, program):
@@ -98,9 +94,9 @@ def main():
                     faults.append(f"{program}: its symbol file {file} is missing")
                 elif zlib.crc32(file.read_bytes()) != crc:
                     faults.append(f"{program}: {file} is not its symbol file (CRC-32 differs)")
-                elif not build_id(args.objdump, program):
+                elif not Image(program).build_id():
                     faults.append(f"{program}: no build id in its debug directory")
-                elif build_id(args.objdump, program) != build_id(args.objdump, file):
+                elif Image(program).build_id() != Image(file).build_id():
                     faults.append(f"{program}: {file} has another build id")
             if not verifies(args.osslsigncode, args.ca, program):
                 faults.append(f"{program}: the signature does not verify")

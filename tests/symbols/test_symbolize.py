@@ -18,6 +18,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "client"))
 import session  # noqa: E402
 import winetest  # noqa: E402
+from pe_libraries import Image  # noqa: E402
 
 BUILD_ROOT = Path(os.environ["ORVEL_BUILD_ROOT"])
 SCRIPTS = winetest.ROOT / "scripts"
@@ -26,12 +27,6 @@ RESOLVED = re.compile(r"orvelbrsvgw\.exe\+0x[0-9a-f]+\) -> (\S+) at /orvel/src/(
 
 def run(*args):
     return subprocess.run([str(a) for a in args], capture_output=True, text=True, timeout=120)
-
-
-def build_id(program):
-    out = run("x86_64-w64-mingw32-objdump", "-p", program).stdout
-    guid, age = re.search(r"format RSDS signature ([0-9a-f]{32}) age (\d+)", out).groups()
-    return guid + format(int(age), "x")
 
 
 class ClientCrash(unittest.TestCase):
@@ -79,7 +74,7 @@ class ClientCrash(unittest.TestCase):
 
     def test_record_names_the_build_id_and_base_of_the_client(self):
         text = self.record.read_bytes().decode(errors="replace")
-        want = build_id(session.STAGE / session.EXE)
+        want = Image(session.STAGE / session.EXE).build_id()
         self.assertRegex(text, rf"\r\n  orvelbrsvgw\.exe base 0x[0-9a-f]+ build id {want}\r\n")
 
     def test_addresses_in_the_client_become_functions_and_lines(self):
@@ -106,7 +101,7 @@ class ClientCrash(unittest.TestCase):
         self.assertTrue(RESOLVED.findall(r.stdout), r.stdout)
 
     def test_refusals(self):
-        want = build_id(session.STAGE / session.EXE).encode()
+        want = Image(session.STAGE / session.EXE).build_id().encode()
         other = bytes(reversed(want[:-1])) + want[-1:]
         only_setup = self.work / "only-setup"
         only_setup.mkdir(exist_ok=True)
