@@ -37,7 +37,8 @@ void CefGameForm::InitWindow() {
     cef_control_->SetBeforeNavigateCallback(
         [](comp::BrowserRef, comp::FrameRef, cef::Ref<cef_request_t>, bool) { return false; });
     cef_control_->SetPopupCallback([](const std::wstring&) { return true; });
-    cef_control_->LoadURL(cef::String::FromWide(game_address_));
+    recovery_.Attach(cef_control_, hwnd_, nullptr);
+    recovery_.LoadOwnAddress(game_address_);
   }
   CenterWindow();
   max_button_ = dynamic_cast<ui::Button*>(FindControl(L"maxbtn"));
