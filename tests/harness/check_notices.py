@@ -1,6 +1,6 @@
-"""The third-party notices cover everything shipped: every file of the staged
-client and of the package archive is ours or named by a component of
-cmake/notices.list, every archive or start-up object linked into a program
+"""The third-party notices cover everything shipped: every file the package
+places from the staged client and every file of the package archive is ours
+or named by a component of cmake/notices.list, every archive or start-up object linked into a program
 of ours (from its link map) is named too, the notices file holds each
 component's section, and the package places it.
 
@@ -56,15 +56,17 @@ def faults(args):
     paragraphs = make_notices.parse(Path(args.list).read_text(encoding="utf-8"))
     out = []
     stage = Path(args.stage)
-    # The stage without the build's stamps, what the package places, and
-    # what the installer unpacks beside it.
-    names = [p.relative_to(stage).as_posix() for p in stage.rglob("*")
-             if p.is_file() and not p.name.startswith(".")]
+    # What the package places (without its list: the whole stage but the
+    # build's stamps), and what the installer unpacks beside it. The stage
+    # also holds the build's own records, which never ship.
     if args.package_list:
         placed = re.findall(r'^!insertmacro PlaceFile "\$INSTDIR((?:\\[^"]*)?)" "[^"]*" "([^"]*)"$',
                             Path(args.package_list).read_text(), re.M)
-        names += [(folder[1:].replace("\\", "/") + "/" if folder else "") + name
-                  for folder, name in placed]
+        names = [(folder[1:].replace("\\", "/") + "/" if folder else "") + name
+                 for folder, name in placed]
+    else:
+        names = [p.relative_to(stage).as_posix() for p in stage.rglob("*")
+                 if p.is_file() and not p.name.startswith(".")]
     for archive in args.archive:
         with zipfile.ZipFile(archive) as z:
             names += [n for n in z.namelist() if not n.endswith("/")]

@@ -49,11 +49,25 @@ class NoticesCheck(unittest.TestCase):
         (self.dir / "notices.list").write_text(LIST)
         (self.dir / "notices.txt").write_bytes(NOTICES.encode())
 
-    def faults(self, map_lines=()):
+    def faults(self, map_lines=(), package_list=""):
         (self.dir / "p.map").write_text(map_text(self.build, *map_lines))
         return check_notices.faults(argparse.Namespace(
             list=self.dir / "notices.list", stage=self.stage, notices=self.dir / "notices.txt",
-            archive=[], map=[self.dir / "p.map"], ours=[self.build], package_list=""))
+            archive=[], map=[self.dir / "p.map"], ours=[self.build], package_list=package_list))
+
+    def test_the_package_list_says_what_ships_from_the_stage(self):
+        (self.stage / "build-settings.txt").write_text("not shipped")
+        listed = self.dir / "files.nsh"
+        listed.write_text('SetOutPath "$INSTDIR"\n'
+                          '!insertmacro PlaceFile "$INSTDIR" "/s/orvelbrsvgw.exe" "orvelbrsvgw.exe"\n'
+                          '!insertmacro PlaceFile "$INSTDIR" "/s/THIRD-PARTY-NOTICES.txt" '
+                          '"THIRD-PARTY-NOTICES.txt"\n'
+                          '!insertmacro PlaceFile "$INSTDIR\\cef\\locales" "/s/x.dll" "x.dll"\n')
+        self.assertEqual(self.faults(package_list=listed),
+                         ["THIRD-PARTY-NOTICES.txt: shipped, but no component of "
+                          f"{self.dir / 'notices.list'} covers it",
+                          f"cef/locales/x.dll: shipped, but no component of {self.dir / 'notices.list'} "
+                          "covers it"])
 
     def test_covered_parts_pass_and_import_stubs_and_our_archives_count_as_nothing(self):
         self.assertEqual(self.faults(), [])
