@@ -101,12 +101,14 @@ if(WIN32)
       DEPENDS ${ORVEL_SIGNING_STAMP} orvel_test_certificate
       COMMENT "Staging and signing the engine runtime in ${ORVEL_STAGE}/cef" VERBATIM)
     orvel_stage_resources(${ORVEL_STAGE}/resources TARGET orvel_client_stage_resources)
+    orvel_stage_notices(${ORVEL_STAGE} ${ORVEL_CEF_RUNTIME})
     add_custom_target(orvel_client_stage ALL
       COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:orvelbrsvgw>
         ${ORVEL_STAGE}/orvelbrsvgw.exe
       COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ORVEL_STAGE_SETTINGS}
         ${ORVEL_STAGE}/${ORVEL_STAGE_SETTINGS_NAME}
       DEPENDS orvelbrsvgw ${ORVEL_STAGE}/cef/.staged orvel_client_stage_resources
+        orvel_stage_notices
       COMMENT "Staging orvelbrsvgw.exe in ${ORVEL_STAGE}")
   endif()
 endif()

@@ -1,7 +1,7 @@
 # The product's name, publisher and version: the one source of the programs'
-# version records, their manifests, the package's version record and the
-# uninstall entry. The icon, and the start artwork that shows the version,
-# are drawn by scripts/draw_resources.py: run it again after a change here.
+# version records, their manifests, the package's version record, the
+# uninstall entry and the start artwork's version (drawn by the build with
+# scripts/draw_resources.py). The icon is drawn by that script too.
 set(ORVEL_PRODUCT_NAME "Brisvane")
 set(ORVEL_PUBLISHER "Tarnwick")
 set(ORVEL_PRODUCT_VERSION "1.1.5.1" CACHE STRING "The product's version: four numbers (a published update needs a higher one)")

@@ -25,4 +25,9 @@ bool PinAllowedByVersion(const OsVersion& version) {
   return version.queried && version.major > 5 && version.minor < 4;
 }
 
+uint32_t EstimatedSizeKiB(uint64_t bytes) {
+  const uint64_t kib = bytes / 1024 + (bytes % 1024 != 0);
+  return kib > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(kib);
+}
+
 }  // namespace installer

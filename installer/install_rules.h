@@ -2,6 +2,7 @@
 // decisions taken on the system version it is told.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace installer {
@@ -32,5 +33,9 @@ bool IsWindows7(const OsVersion& version);
 
 // The pin step's own guard: NT 6.0 to 6.3.
 bool PinAllowedByVersion(const OsVersion& version);
+
+// The uninstall entry's EstimatedSize: whole KiB, rounded up, at most what
+// its 32-bit value holds.
+uint32_t EstimatedSizeKiB(uint64_t bytes);
 
 }  // namespace installer

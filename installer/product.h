@@ -14,6 +14,8 @@ inline constexpr wchar_t kPackageInstallerExe[] = L"devurevuveZE.exe";
 inline constexpr wchar_t kUninstallerExe[] = L"unists.exe";
 inline constexpr wchar_t kArchiveFile[] = L"MainWin.zip";
 inline constexpr wchar_t kSettingsFile[] = L"config.ini";
+// Placed by the package beside the client.
+inline constexpr wchar_t kNoticesFile[] = L"THIRD-PARTY-NOTICES.txt";
 // In the user's temporary folder, one per run.
 inline constexpr wchar_t kInstallLogPrefix[] = L"brsvgw2_install_";
 inline constexpr wchar_t kUninstallListFolder[] = L"unist";

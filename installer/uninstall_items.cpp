@@ -12,6 +12,7 @@ void AddUninstallItem(UninstallItems& items, const std::wstring& name, int type)
 void AddClosingUninstallItems(UninstallItems& items, const std::wstring& install_folder,
                               const std::wstring& uid) {
   AddUninstallItem(items, install_folder + L"config.ini", kItemFile);
+  AddUninstallItem(items, install_folder + kNoticesFile, kItemFile);
   AddUninstallItem(items, install_folder + L"unist", kItemFolder);
   AddUninstallItem(items, install_folder + L"cef", kItemFolder);
   AddUninstallItem(items, install_folder + L"resources", kItemFolder);

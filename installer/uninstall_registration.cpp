@@ -4,6 +4,7 @@
 
 #include <msxml2.h>
 
+#include "installer/install_rules.h"
 #include "installer/product.h"
 #include "platform/win/files.h"
 #include "platform/win/scoped.h"
@@ -23,6 +24,31 @@ const IID kDomDocument2Iid = {
 void SetString(HKEY key, const wchar_t* name, const std::wstring& data) {
   const DWORD bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
   (void)RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()), bytes);
+}
+
+void SetNumber(HKEY key, const wchar_t* name, DWORD number) {
+  (void)RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
+                       sizeof(number));
+}
+
+// Bytes of the files under `folder` (ending in "\"); linked folders are not
+// followed, their content is not the installation's.
+uint64_t FolderBytes(const std::wstring& folder) {
+  uint64_t bytes = 0;
+  WIN32_FIND_DATAW found{};
+  platform::ScopedFind search(FindFirstFileW((folder + L"*").c_str(), &found));
+  if (!search) return 0;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      bytes += FolderBytes(folder + name + L"\\");
+    } else {
+      bytes += (static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+    }
+  } while (FindNextFileW(search.get(), &found));
+  return bytes;
 }
 
 // Creates `name` with `text` (when given) and appends it to `parent`.
@@ -68,6 +94,9 @@ void RegisterUninstallEntry(UninstallItems& items, const std::wstring& install_f
   SetString(key.get(), L"URLInfoAbout", settings::kUrlInfoAbout);
   SetString(key.get(), L"Publisher", kPublisher);
   SetString(key.get(), L"DisplayVersion", kDisplayVersion);
+  // What the system's list of programs shows besides: the folder and its size.
+  SetString(key.get(), L"InstallLocation", install_folder);
+  SetNumber(key.get(), L"EstimatedSize", EstimatedSizeKiB(FolderBytes(install_folder)));
 }
 
 void WriteUninstallList(const UninstallItems& items, const std::wstring& install_folder) {

@@ -7,8 +7,9 @@
 
 namespace installer {
 
-// Records the key's item, then writes the six values of
-// HKCU\...\Uninstall\brsvgw2.
+// Records the key's item, then writes the values of
+// HKCU\...\Uninstall\brsvgw2: the six of the entry, then the install
+// folder and its size in KiB as the package left it.
 void RegisterUninstallEntry(UninstallItems& items, const std::wstring& install_folder);
 
 // Writes the items, in order, to install folder + "unist\unist.xml" through

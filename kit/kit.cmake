@@ -42,9 +42,20 @@ if(WIN32)
   target_link_libraries(orvel_kit_win32 PUBLIC orvel_kit_rules orvel_platform_win32 gdiplus comctl32 gdi32 user32 ole32)
 endif()
 
+# The start artwork shows the product version: drawn for this tree's, so a
+# version change needs no picture redrawn by hand.
+set(ORVEL_ARTWORK ${ORVEL_GENERATED}/artwork/main1.png CACHE INTERNAL "")
+add_custom_command(OUTPUT ${ORVEL_ARTWORK}
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/draw_resources.py --artwork ${ORVEL_ARTWORK}
+    ${ORVEL_PRODUCT_VERSION}
+  DEPENDS ${PROJECT_SOURCE_DIR}/scripts/draw_resources.py ${PROJECT_SOURCE_DIR}/cmake/product.cmake
+  COMMENT "Drawing the start artwork for version ${ORVEL_PRODUCT_VERSION}" VERBATIM)
+add_custom_target(orvel_artwork DEPENDS ${ORVEL_ARTWORK})
+
 # orvel_stage_resources(<dest> [TARGET name]): a target (default
 # "orvel_stage_resources", built by default) that copies the client's window
-# descriptions, language file and pictures to <dest> (…/resources).
+# descriptions, language file and pictures, and the drawn artwork, to <dest>
+# (…/resources).
 set(ORVEL_RESOURCES_DIR ${PROJECT_SOURCE_DIR}/client/resources CACHE INTERNAL "")
 function(orvel_stage_resources dest)
   cmake_parse_arguments(S "" "TARGET" "" ${ARGN})
@@ -56,8 +67,10 @@ function(orvel_stage_resources dest)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${dest}
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${ORVEL_RESOURCES_DIR} ${dest}
+    COMMAND ${CMAKE_COMMAND} -E copy ${ORVEL_ARTWORK} ${dest}/themes/default/cef/main1.png
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${files}
+    DEPENDS ${files} ${ORVEL_ARTWORK}
     COMMENT "Staging window resources in ${dest}")
   add_custom_target(${S_TARGET} ALL DEPENDS ${stamp})
+  add_dependencies(${S_TARGET} orvel_artwork)
 endfunction()

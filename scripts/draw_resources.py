@@ -1,10 +1,14 @@
 #!/usr/bin/python3
 """Draws the client's window pictures into client/resources/themes/default,
-and the programs' icon into client/orvelbrsvgw.ico.
+and the programs' icon into client/orvelbrsvgw.ico; or the start artwork,
+which shows the product version, into one file.
 
-The output is committed; run this again after changing a drawing. Drawing is
+The pictures and the icon are committed; run this again after changing a
+drawing. The artwork is drawn by the build for the version of
+cmake/product.cmake (its cef/main1.png in the staged resources). Drawing is
 deterministic (seeded noise), so a rerun without changes gives the same files.
 Usage: scripts/draw_resources.py [theme folder]
+       scripts/draw_resources.py --artwork FILE VERSION
 """
 import io
 import math
@@ -17,12 +21,9 @@ import sys
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-THEME = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+THEME = sys.argv[1] if len(sys.argv) == 2 else os.path.join(
     ROOT, "client", "resources", "themes", "default")
 FONT_DIR = "/usr/share/fonts/truetype/liberation"
-# The artwork's footer shows the product version of cmake/product.cmake.
-with open(os.path.join(ROOT, "cmake", "product.cmake"), encoding="utf-8") as f:
-    VERSION = re.search(r'set\(ORVEL_PRODUCT_VERSION "([0-9.]+)"', f.read()).group(1)
 SS = 4  # supersampling of small glyphs
 
 GREY = (0x8E, 0x99, 0xA6, 255)
@@ -203,7 +204,7 @@ def ridge(rng, w, base, amplitude, roughness):
     return pts
 
 
-def draw_artwork():
+def draw_artwork(path, version):
     rng = random.Random(20261221)
     pw, ph = PANEL[2] - PANEL[0], PANEL[3] - PANEL[1]
     scene = sky(pw, ph)
@@ -239,9 +240,9 @@ def draw_artwork():
     login_frame(art)
     ad.rounded_rectangle([1080, 193, 1166, 237], radius=8, fill=(8, 10, 24, 150),
                          outline=(0xE8, 0xC2, 0x6A, 120), width=1)
-    footer(art)
+    footer(art, version)
     logo(art)
-    save(art, "cef", "main1.png")
+    art.save(path, optimize=True)
 
 
 def castle(d, x, ground):
@@ -305,7 +306,7 @@ def news_panel(art):
     art.alpha_composite(layer)
 
 
-def footer(art):
+def footer(art, version):
     layer = Image.new("RGBA", (W, H), (0, 0, 0, 0))
     d = ImageDraw.Draw(layer)
     d.rectangle([PANEL[0] + 2, FOOTER_TOP, PANEL[2] - 2, PANEL[3] - 14], fill=(4, 6, 14, 200))
@@ -316,7 +317,7 @@ def footer(art):
     f = font("LiberationSans-Regular.ttf", 13)
     d.text((PANEL[0] + 28, FOOTER_TOP + 23), "Official site   \u00b7   Support   \u00b7   Forum",
            font=f, fill=(190, 196, 212, 255), anchor="lm")
-    d.text((PANEL[2] - 28, FOOTER_TOP + 23), "Brisvane \u00a9 2026   v" + VERSION, font=f,
+    d.text((PANEL[2] - 28, FOOTER_TOP + 23), "Brisvane \u00a9 2026   v" + version, font=f,
            fill=(150, 156, 176, 255), anchor="rm")
     art.alpha_composite(layer)
 
@@ -411,8 +412,13 @@ def draw_icon():
 
 
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--artwork":
+        if not re.fullmatch(r"[0-9]+(\.[0-9]+){3}", sys.argv[3]):
+            sys.exit(f"error: version {sys.argv[3]!r} is not four numbers")
+        os.makedirs(os.path.dirname(os.path.abspath(sys.argv[2])), exist_ok=True)
+        draw_artwork(sys.argv[2], sys.argv[3])
+        return
     draw_icon()
-    draw_artwork()
     main_button_sheet("close")
     main_button_sheet("min")
     draw_window_buttons()

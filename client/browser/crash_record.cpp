@@ -54,6 +54,11 @@ class Text {
     while (n) Put(digits[--n]);
     return *this;
   }
+  // Exactly `width` hex digits, no prefix.
+  Text& Digits(uint64_t v, int width) {
+    while (width--) Put("0123456789abcdef"[(v >> (4 * width)) & 15]);
+    return *this;
+  }
   Text& Dec(uint64_t v) {
     char digits[20];
     int n = 0;
@@ -118,8 +123,21 @@ bool IsCode(const MEMORY_BASIC_INFORMATION& m) {
           (PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY));
 }
 
-// The module holding `address` as "name+offset"; mapped-file names need no
-// loader lock, which a hung thread may hold.
+// A module's file name; mapped-file names need no loader lock, which a hung
+// thread may hold.
+void ModuleName(Text& out, const void* base) {
+  wchar_t path[MAX_PATH * 2] = {};
+  (void)K32GetMappedFileNameW(GetCurrentProcess(), const_cast<void*>(base), path, MAX_PATH * 2);
+  const wchar_t* name = path;
+  for (const wchar_t* p = path; *p; ++p) {
+    if (*p == L'\\' || *p == L'/') name = p + 1;
+  }
+  out.Wide(*name ? name : L"?");
+}
+
+void NoteModule(uintptr_t base);
+
+// The module holding `address` as "name+offset".
 void Where(Text& out, uint64_t address) {
   MEMORY_BASIC_INFORMATION m{};
   if (!VirtualQuery(reinterpret_cast<void*>(static_cast<uintptr_t>(address)), &m, sizeof(m)) ||
@@ -127,17 +145,89 @@ void Where(Text& out, uint64_t address) {
     out << " (in no module)";
     return;
   }
-  wchar_t path[MAX_PATH * 2] = {};
-  (void)K32GetMappedFileNameW(GetCurrentProcess(), m.AllocationBase, path, MAX_PATH * 2);
-  const wchar_t* name = path;
-  for (const wchar_t* p = path; *p; ++p) {
-    if (*p == L'\\' || *p == L'/') name = p + 1;
-  }
+  NoteModule(reinterpret_cast<uintptr_t>(m.AllocationBase));
   out << " (";
-  out.Wide(*name ? name : L"?") << "+";
+  ModuleName(out, m.AllocationBase);
+  out << "+";
   out.Hex(address - reinterpret_cast<uintptr_t>(m.AllocationBase)) << ")";
   auto poison = reinterpret_cast<uintptr_t>(&cef::CalledAfterRelease);
   if (address >= poison && address < poison + 16) out << " a call through a released table of ours";
+}
+
+// ---- The modules a record names, with their build ids ----------------------
+
+constexpr int kMaxModules = 64;
+uintptr_t g_modules[kMaxModules];  // bases, in the order the record first names them
+int g_module_count = 0;
+
+void NoteModule(uintptr_t base) {
+  for (int i = 0; i < g_module_count; ++i) {
+    if (g_modules[i] == base) return;
+  }
+  if (g_module_count < kMaxModules) g_modules[g_module_count++] = base;
+}
+
+// Reads this process's memory without faulting where nothing is mapped.
+bool ReadOwn(uintptr_t at, void* to, size_t size) {
+  SIZE_T read = 0;
+  return ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<const void*>(at), to, size,
+                           &read) &&
+         read == size;
+}
+
+struct CodeViewRecord {
+  DWORD signature;  // "RSDS"
+  GUID guid;
+  DWORD age;
+};
+
+// The CodeView record of the image's debug directory (the linker's build id).
+bool ReadCodeView(uintptr_t base, CodeViewRecord& record) {
+  IMAGE_DOS_HEADER dos{};
+  IMAGE_NT_HEADERS nt{};
+  if (!ReadOwn(base, &dos, sizeof(dos)) || dos.e_magic != IMAGE_DOS_SIGNATURE ||
+      !ReadOwn(base + dos.e_lfanew, &nt, sizeof(nt)) || nt.Signature != IMAGE_NT_SIGNATURE ||
+      nt.OptionalHeader.NumberOfRvaAndSizes <= IMAGE_DIRECTORY_ENTRY_DEBUG) {
+    return false;
+  }
+  const IMAGE_DATA_DIRECTORY& debug = nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_DEBUG];
+  const DWORD entries = std::min<DWORD>(debug.Size / sizeof(IMAGE_DEBUG_DIRECTORY), 16);
+  for (DWORD i = 0; i < entries; ++i) {
+    IMAGE_DEBUG_DIRECTORY entry{};
+    if (!ReadOwn(base + debug.VirtualAddress + i * sizeof(entry), &entry, sizeof(entry))) break;
+    if (entry.Type != IMAGE_DEBUG_TYPE_CODEVIEW || !entry.AddressOfRawData ||
+        entry.SizeOfData < sizeof(record)) {
+      continue;
+    }
+    if (ReadOwn(base + entry.AddressOfRawData, &record, sizeof(record)) &&
+        record.signature == 0x53445352) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// "name base 0x... build id <GUID><age>": the GUID's fields in hex and the
+// age, as symbol stores key a program's symbols.
+void Modules(Text& out) {
+  out << "modules:\r\n";
+  for (int i = 0; i < g_module_count; ++i) {
+    out << "  ";
+    ModuleName(out, reinterpret_cast<const void*>(g_modules[i]));
+    out << " base ";
+    out.Hex(g_modules[i]) << " build id ";
+    CodeViewRecord cv{};
+    if (ReadCodeView(g_modules[i], cv)) {
+      out.Digits(cv.guid.Data1, 8).Digits(cv.guid.Data2, 4).Digits(cv.guid.Data3, 4);
+      for (BYTE b : cv.guid.Data4) out.Digits(b, 2);
+      int width = 1;
+      while (width < 8 && (cv.age >> (4 * width))) ++width;
+      out.Digits(cv.age, width);
+    } else {
+      out << "none";
+    }
+    out << "\r\n";
+  }
 }
 
 bool PointsAtCode(uint64_t value) {
@@ -397,6 +487,7 @@ void WriteCrashRecord(const EndReport& report) {
   GetSystemTime(&named);
   platform::ScopedHandle file = CreateRecordFile(named, L".txt");
   if (!file) return;
+  g_module_count = 0;
   {
     Text out(file.get());
     SYSTEMTIME t{};
@@ -425,6 +516,7 @@ void WriteCrashRecord(const EndReport& report) {
     }
     out << "other threads:\r\n";
     OtherThreads(out, report);
+    Modules(out);
     out << "end of record\r\n";
   }
   FlushFileBuffers(file.get());

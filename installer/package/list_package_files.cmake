@@ -11,6 +11,12 @@ set(engine_files
   d3dcompiler_47.dll libEGL.dll libGLESv2.dll locales/en-US.pak locales/zh-CN.pak)
 
 set(files orvelbrsvgw.exe)
+# The third-party notices beside the client; a test stage may go without.
+if(EXISTS "${STAGE}/THIRD-PARTY-NOTICES.txt")
+  list(APPEND files THIRD-PARTY-NOTICES.txt)
+elseif(SELECT STREQUAL "engine")
+  message(FATAL_ERROR "The staged client lacks THIRD-PARTY-NOTICES.txt (in ${STAGE}).")
+endif()
 if(SELECT STREQUAL "engine")
   foreach(f ${engine_files})
     if(NOT EXISTS "${STAGE}/cef/${f}")

@@ -124,9 +124,9 @@ bool PlanItem(const UninstallItem& item, const Shapes& s, UninstallPlan& plan) {
 }
 
 // What the installer and its package name in the install folder.
-constexpr const wchar_t* kInstalledFiles[] = {installer::kClientExe, installer::kSettingsFile,
-                                              installer::kPackageInstallerExe,
-                                              installer::kArchiveFile};
+constexpr const wchar_t* kInstalledFiles[] = {
+    installer::kClientExe, installer::kSettingsFile, installer::kNoticesFile,
+    installer::kPackageInstallerExe, installer::kArchiveFile};
 constexpr const wchar_t* kInstalledFolders[] = {L"cef", L"resources", L"cef_temp"};
 constexpr wchar_t kUninstallLinkPrefix[] = L"\u5378\u8f7d";  // "uninstall"
 

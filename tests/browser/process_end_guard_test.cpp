@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -237,6 +238,14 @@ TEST_P(AnyFailureEndsTheProcess, WithARecord) {
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
   EXPECT_NE(text.find("end of record"), std::string::npos) << text;
   EXPECT_TRUE(dump) << "a minidump beside the record";
+  // A module of ours that the record names is listed with its base and the
+  // linker's build id, by which its symbols are found.
+  if (text.find("process_end_guard_test.exe+") != std::string::npos) {
+    const std::regex listed(
+        "modules:\r\n(  .+\r\n)*  process_end_guard_test\\.exe base 0x[0-9a-f]+ build id "
+        "[0-9a-f]{33,40}\r\n");
+    EXPECT_TRUE(std::regex_search(text, listed)) << text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

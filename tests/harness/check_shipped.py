@@ -2,7 +2,8 @@
 Authenticode signature that verifies against the build's CA and fails once
 one byte of the program changes or another key signs it; none carries debug
 sections, and a program we link names its symbol file (kept beside the
-build) with that file's CRC-32.
+build) with that file's CRC-32 and carries a build id (a CodeView record in
+its debug directory) that its symbol file shares.
 
   check_shipped.py --objdump X --osslsigncode X [--ca ca.pem]
       [--linked program symbols-dir]... [--plain program]... [--archive zip]...
@@ -24,6 +25,9 @@ import tempfile
 import zipfile
 import zlib
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
+from pe_libraries import Image  # noqa: E402
 
 
 def sections(objdump, program):
@@ -103,6 +107,10 @@ def main():
                     faults.append(f"{program}: its symbol file {file} is missing")
                 elif zlib.crc32(file.read_bytes()) != crc:
                     faults.append(f"{program}: {file} is not its symbol file (CRC-32 differs)")
+                elif not Image(program).build_id():
+                    faults.append(f"{program}: no build id in its debug directory")
+                elif Image(program).build_id() != Image(file).build_id():
+                    faults.append(f"{program}: {file} has another build id")
             if not verifies(args.osslsigncode, args.ca, program):
                 faults.append(f"{program}: the signature does not verify")
                 continue

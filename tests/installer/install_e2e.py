@@ -359,7 +359,8 @@ class Scenario:
                   (self.desktop_win() + "\\Brisvane.lnk", 3),
                   (inner + "\\" + UNINSTALLER_LINK, 3), (inner, 4), (group, 4),
                   ("brsvgw2", 9), (self.install_win + "orvelbrsvgw.exe", 3),
-                  (self.install_win + "config.ini", 3), (self.install_win + "unist", 4),
+                  (self.install_win + "config.ini", 3),
+                  (self.install_win + "THIRD-PARTY-NOTICES.txt", 3), (self.install_win + "unist", 4),
                   (self.install_win + "cef", 4), (self.install_win + "resources", 4),
                   (self.install_win + "cef_temp", 4), ("Brisvane", 5), ("brsv2", 7)]
         if uid:
@@ -410,6 +411,10 @@ class InstallFlow(unittest.TestCase):
         self.assertEqual((s.install / "config.ini").read_bytes(),
                          settings_text("zc12345", "brsv2").encode("cp1252"))
         self.assertEqual(s.client_starts(), ["start " + s.install_win.rstrip("\\")])
+        # The size is the folder's as the package left it, before the settings
+        # and the uninstall list were written and the client started.
+        placed_bytes = sum((s.install / f).stat().st_size for f in STAND_IN_FILES
+                           if f not in ("config.ini", "unist/unist.xml"))
         values = reg_values(s.p, UNINSTALL_KEY)
         self.assertEqual(values, {
             "DisplayName": ("REG_SZ", "Brisvane"),
@@ -418,6 +423,8 @@ class InstallFlow(unittest.TestCase):
             "URLInfoAbout": ("REG_SZ", "http://127.0.0.2/"),
             "Publisher": ("REG_SZ", "Tarnwick"),
             "DisplayVersion": ("REG_SZ", "1.1.5.1"),
+            "InstallLocation": ("REG_SZ", s.install_win),
+            "EstimatedSize": ("REG_DWORD", hex(-(-placed_bytes // 1024))),
         })
         inner = s.programs() / "Brisvane" / "Brisvane"
         self.assertEqual(sorted(p.name for p in inner.iterdir()), ["Brisvane.lnk", UNINSTALLER_LINK])

@@ -65,4 +65,18 @@ TEST(OsVersionRules, PinsOnWindows7Only) {
   }
 }
 
+TEST(EstimatedSize, WholeKibibytesRoundedUpWithinTheValue) {
+  const struct {
+    uint64_t bytes;
+    uint32_t kib;
+  } cases[] = {{0, 0},
+               {1, 1},
+               {1024, 1},
+               {1025, 2},
+               {300ull * 1024 * 1024 + 1, 300 * 1024 + 1},
+               {4096ull * 1024 * 1024 * 1024 - 1024, UINT32_MAX},
+               {UINT64_MAX, UINT32_MAX}};
+  for (const auto& c : cases) EXPECT_EQ(installer::EstimatedSizeKiB(c.bytes), c.kib) << c.bytes;
+}
+
 }  // namespace

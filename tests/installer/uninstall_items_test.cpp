@@ -23,6 +23,7 @@ TEST(UninstallItems, ClosingItemsComeInTheirFixedOrder) {
   const std::wstring folder = L"C:\\A&B\\gamenest\\brsvgw2\\";
   const std::vector<std::pair<std::wstring, int>> expected = {
       {folder + L"config.ini", 3},
+      {folder + L"THIRD-PARTY-NOTICES.txt", 3},
       {folder + L"unist", 4},
       {folder + L"cef", 4},
       {folder + L"resources", 4},
@@ -40,7 +41,7 @@ TEST(UninstallItems, ClosingItemsComeInTheirFixedOrder) {
   installer::UninstallItems without_uid;
   installer::AddClosingUninstallItems(without_uid, folder, L"");
   auto expected_without = expected;
-  expected_without.erase(expected_without.begin() + 7);
+  expected_without.erase(expected_without.begin() + 8);
   EXPECT_EQ(Flat(without_uid), expected_without);
 }
 

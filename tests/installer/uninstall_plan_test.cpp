@@ -258,6 +258,7 @@ TEST(UninstallPlan, TheInstallationsShapesStandWhateverTheListSays) {
           {StepKind::kDeleteFile, desktop + L"\\Brisvane.lnk", desktop},
           {StepKind::kDeleteFile, folder + L"\\orvelbrsvgw.exe", folder},
           {StepKind::kDeleteFile, folder + L"\\config.ini", folder},
+          {StepKind::kDeleteFile, folder + L"\\THIRD-PARTY-NOTICES.txt", folder},
           {StepKind::kDeleteFile, folder + L"\\devurevuveZE.exe", folder},
           {StepKind::kDeleteFile, folder + L"\\MainWin.zip", folder},
           {StepKind::kDeleteTree, folder + L"\\cef", folder},
@@ -272,7 +273,7 @@ TEST(UninstallPlan, TheInstallationsShapesStandWhateverTheListSays) {
   // Folders the user could not resolve just lose their steps.
   uninstaller::UninstallPlaces unresolved = kPlaces;
   unresolved.programs = unresolved.desktop = L"";
-  EXPECT_EQ(uninstaller::PlanInstallationShapes(unresolved).steps.size(), 9u);
+  EXPECT_EQ(uninstaller::PlanInstallationShapes(unresolved).steps.size(), 10u);
 }
 
 TEST(UninstallPlan, ShapesOnlyForAnInstallFolderOfTheInstallersShape) {
@@ -309,7 +310,7 @@ TEST(UninstallPlan, ShapesFillWhatTheListLacksOnceAndGroupsGoLast) {
     }
   }
   EXPECT_EQ(clients, 1u);
-  EXPECT_EQ(plan.steps.size(), 14u);
+  EXPECT_EQ(plan.steps.size(), 15u);
   EXPECT_GT(first_group, last_other);  // the links first, then their folders
   // The inner group before the outer, whatever order they came in.
   ASSERT_EQ(plan.steps.size() - first_group, 2u);

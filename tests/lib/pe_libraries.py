@@ -79,6 +79,24 @@ class Image:
                     names.add(text.decode("ascii").lower())
         return names
 
+    def build_id(self):
+        """The CodeView record of the debug directory as crash records and the
+        symbol archive write it: the GUID's fields in hex, then the age; None
+        without one."""
+        rva, size = self.directories[6]
+        for at in range(0, size - 27, 28) if rva else ():
+            off = self.offset(rva + at)
+            if off is None:
+                return None
+            kind, data_size, data_rva = struct.unpack_from("<3I", self.data, off + 12)
+            record = self.offset(data_rva) if kind == 2 and data_size >= 24 else None
+            if record is not None and self.data[record:record + 4] == b"RSDS":
+                d1, d2, d3 = struct.unpack_from("<IHH", self.data, record + 4)
+                d4 = self.data[record + 12:record + 20]
+                age = struct.unpack_from("<I", self.data, record + 20)[0]
+                return f"{d1:08x}{d2:04x}{d3:04x}{d4.hex()}{age:x}"
+        return None
+
     def named_libraries(self):
         """Library names held as ANSI or UTF-16 text outside resources."""
         names = set()
