@@ -11,12 +11,9 @@
 #include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 #include "kit/ui/rich_edit.h"
-#include "orvel/client_settings.h"
 
 namespace {
 
-const client::PolicyHosts kPolicyHosts{settings::kPortalHost, settings::kPaymentHost,
-                                       settings::kGameHost};
 // A page whose sub-resource never arrives never ends its load; it is shown
 // after this long anyway.
 constexpr int kShowBoundMs = 10 * 1000;
@@ -52,7 +49,7 @@ void CefForm::InitWindow() {
                              bool /*is_redirect*/) {
         if (!request) return false;
         const std::wstring address = cef::TakeWide(request->get_url(request.get()));
-        switch (client::DecideLoginNavigation(address, kPolicyHosts)) {
+        switch (client::DecideLoginNavigation(address, client::BuildPublisherOrigins())) {
           case client::NavigationDecision::kOpenGame:
             // Cancelled whether or not the post succeeds.
             (void)client::PostOpenGameWindow(owner, address);

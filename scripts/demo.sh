@@ -5,7 +5,7 @@
 # page. Screenshots: build/demo/screenshots/. `scripts/demo.sh stop` ends it all.
 # Everything runs in a private network namespace kept by a holder process
 # (build/demo/netns.pid), so the test suite can run beside it; a command in it:
-#   nsenter -t "$(cat build/demo/netns.pid)" -n curl http://127.0.0.2/
+#   nsenter -t "$(cat build/demo/netns.pid)" -n curl --cacert build/demo/pki/ca.pem https://127.0.0.2/
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/env.sh"
