@@ -59,20 +59,29 @@ if(WIN32)
       cef_extensions.pak devtools_resources.pak icudtl.dat natives_blob.bin
       snapshot_blob.bin d3dcompiler_47.dll libEGL.dll libGLESv2.dll
       locales/en-US.pak locales/zh-CN.pak)
+    # Every program file among them is signed by the publisher too: Windows
+    # shows and checks the publisher of each library a player's program loads.
     set(cef_copies)
     foreach(f ${cef_files})
-      list(APPEND cef_copies COMMAND ${CMAKE_COMMAND} -E copy_if_different
+      list(APPEND cef_copies COMMAND ${CMAKE_COMMAND} -E copy
         ${ORVEL_CEF_RUNTIME}/${f} ${ORVEL_STAGE}/cef/${f})
+      file(READ ${ORVEL_CEF_RUNTIME}/${f} magic LIMIT 2 HEX)
+      if(magic STREQUAL "4d5a")
+        list(APPEND cef_copies COMMAND ${ORVEL_SIGN} ${ORVEL_STAGE}/cef/${f})
+      endif()
     endforeach()
     add_custom_command(OUTPUT ${ORVEL_STAGE}/cef/.staged
       COMMAND ${CMAKE_COMMAND} -E make_directory ${ORVEL_STAGE}/cef/locales
       ${cef_copies}
       COMMAND ${CMAKE_COMMAND} -E touch ${ORVEL_STAGE}/cef/.staged
-      COMMENT "Staging the engine runtime in ${ORVEL_STAGE}/cef")
+      DEPENDS ${ORVEL_SIGNING_STAMP} orvel_test_certificate
+      COMMENT "Staging and signing the engine runtime in ${ORVEL_STAGE}/cef" VERBATIM)
     orvel_stage_resources(${ORVEL_STAGE}/resources TARGET orvel_client_stage_resources)
     add_custom_target(orvel_client_stage ALL
       COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:orvelbrsvgw>
         ${ORVEL_STAGE}/orvelbrsvgw.exe
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ORVEL_STAGE_SETTINGS}
+        ${ORVEL_STAGE}/${ORVEL_STAGE_SETTINGS_NAME}
       DEPENDS orvelbrsvgw ${ORVEL_STAGE}/cef/.staged orvel_client_stage_resources
       COMMENT "Staging orvelbrsvgw.exe in ${ORVEL_STAGE}")
   endif()

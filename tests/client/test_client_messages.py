@@ -4,7 +4,6 @@ messages posted or sent with payloads of their choosing, ids in config.ini
 that a renamed installer makes up, and a second start while the first client
 has no window yet. Under Wine + Xvfb against the demo sites."""
 import os
-import subprocess
 import sys
 import tempfile
 import time
