@@ -191,8 +191,8 @@ class Release(unittest.TestCase):
             r = subprocess.run(["cmake", "--build", str(trees / "win32"), "--target", "orvelsetup"],
                                capture_output=True, text=True, env=self.env)
             self.assertNotEqual(r.returncode, 0)
-            self.assertIn('kPortalHost: staged L"127.0.0.2", this tree L"portal.brisvane.example"',
-                          r.stdout + r.stderr)
+            self.assertIn('kPortalOrigin: staged L"https://127.0.0.2", '
+                          'this tree L"https://portal.brisvane.example"', r.stdout + r.stderr)
             self.assertIn("release: staged OFF, this tree ON", r.stdout + r.stderr)
         finally:
             record.write_text(kept)
