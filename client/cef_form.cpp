@@ -11,11 +11,6 @@
 #include "kit/base/thread_check.h"
 #include "kit/ui/rich_edit.h"
 
-namespace {
-
-
-}  // namespace
-
 CefForm::CefForm(std::wstring uid, std::wstring suid, std::wstring access_base)
     : uid_(std::move(uid)), suid_(std::move(suid)), access_base_(std::move(access_base)) {}
 
