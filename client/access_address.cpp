@@ -29,9 +29,8 @@ void AppendEscapedByte(std::wstring& out, unsigned byte) {
 
 }  // namespace
 
-std::wstring BuildAccessBase(std::wstring_view portal_host) {
-  std::wstring base = L"http://";
-  base += portal_host;
+std::wstring BuildAccessBase(std::wstring_view portal_origin) {
+  std::wstring base(portal_origin);
   base += L"/game/s/wdAccess/?name=brsv2";
   return base;
 }

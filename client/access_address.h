@@ -6,8 +6,8 @@
 
 namespace client {
 
-// "http://" + portal host + "/game/s/wdAccess/?name=brsv2".
-std::wstring BuildAccessBase(std::wstring_view portal_host);
+// Portal origin ("https://host[:port]") + "/game/s/wdAccess/?name=brsv2".
+std::wstring BuildAccessBase(std::wstring_view portal_origin);
 
 // access base + "&uid=" + uid + "&suid=" + suid. The values come from the
 // installer's file name, which anyone can rename: the characters that would

@@ -31,7 +31,7 @@ void BasicForm::InitWindow() {
   client::PlayerIds ids = client::ReadPlayerIds(client::SettingsFilePath());
   uid_ = ids.uid;
   suid_ = ids.suid;
-  access_base_ = client::BuildAccessBase(settings::kPortalHost);
+  access_base_ = client::BuildAccessBase(settings::kPortalOrigin);
   if (login_.get()) return;
 
   auto* login = new CefForm(uid_, suid_, access_base_);

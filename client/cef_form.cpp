@@ -10,14 +10,6 @@
 #include "client/window_messages.h"
 #include "kit/base/thread_check.h"
 #include "kit/ui/rich_edit.h"
-#include "orvel/client_settings.h"
-
-namespace {
-
-const client::PolicyHosts kPolicyHosts{settings::kPortalHost, settings::kPaymentHost,
-                                       settings::kGameHost};
-
-}  // namespace
 
 CefForm::CefForm(std::wstring uid, std::wstring suid, std::wstring access_base)
     : uid_(std::move(uid)), suid_(std::move(suid)), access_base_(std::move(access_base)) {}
@@ -49,7 +41,7 @@ void CefForm::InitWindow() {
                              bool /*is_redirect*/) {
         if (!request) return false;
         const std::wstring address = cef::TakeWide(request->get_url(request.get()));
-        switch (client::DecideLoginNavigation(address, kPolicyHosts)) {
+        switch (client::DecideLoginNavigation(address, client::BuildPublisherOrigins())) {
           case client::NavigationDecision::kOpenGame:
             // Cancelled whether or not the post succeeds.
             (void)client::PostOpenGameWindow(owner, address);

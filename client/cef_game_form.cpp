@@ -5,6 +5,7 @@
 #include "client/browser/cef_manager.h"
 #include "client/browser_hooks.h"
 #include "client/game_title.h"
+#include "client/navigation_policy.h"
 #include "client/page_messages.h"
 #include "client/window_messages.h"
 #include "kit/ui/box.h"
@@ -34,9 +35,25 @@ void CefGameForm::InitWindow() {
     cef_control_->SetLoadEndCallback(ToWeakCallback([this](int /*http_status*/) {
       client::RegisterShowMessageBox(cef_control_, *this, hwnd_);
     }));
-    // The game may go anywhere; its popups replace the page in this window.
-    cef_control_->SetBeforeNavigateCallback(
-        [](comp::BrowserRef, comp::FrameRef, cef::Ref<cef_request_t>, bool) { return false; });
+    // Top-level pages stay on the publisher's origins; other sites open in
+    // the system browser. Its popups replace the page here and meet the same
+    // rule. Engine thread: reads only the build's origins.
+    cef_control_->SetBeforeNavigateCallback([](comp::BrowserRef, comp::FrameRef frame,
+                                               cef::Ref<cef_request_t> request, bool) {
+      if (!request) return true;
+      const bool main_frame = !frame || frame->is_main(frame.get());
+      const std::wstring address = cef::TakeWide(request->get_url(request.get()));
+      switch (client::DecideGameNavigation(address, main_frame, client::BuildPublisherOrigins())) {
+        case client::GameNavigation::kAllow:
+          return false;
+        case client::GameNavigation::kSystemBrowser:
+          client::OpenInSystemBrowser(address);
+          return true;
+        case client::GameNavigation::kCancel:
+          break;
+      }
+      return true;
+    });
     cef_control_->SetPopupCallback([](const std::wstring&) { return true; });
     recovery_.Attach(cef_control_, hwnd_, nullptr);
     recovery_.LoadOwnAddress(game_address_);

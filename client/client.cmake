@@ -6,7 +6,8 @@ orvel_portable_library(orvel_client_rules
   navigation_policy.cpp
   posted_strings.cpp
   start_rules.cpp
-  system_browser_address.cpp)
+  system_browser_address.cpp
+  web_address.cpp)
 target_link_libraries(orvel_client_rules PUBLIC orvel_settings orvel_platform_portable)
 
 if(WIN32)

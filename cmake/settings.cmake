@@ -6,9 +6,25 @@ if(NOT ORVEL_RELEASE)
   add_compile_definitions(ORVEL_THREAD_CHECKS)
 endif()
 
-set(ORVEL_PORTAL_HOST "127.0.0.2" CACHE STRING "Publisher portal host (no scheme, port or /)")
-set(ORVEL_GAME_HOST "127.0.0.3" CACHE STRING "Game site host")
-set(ORVEL_PAYMENT_HOST "127.0.0.4" CACHE STRING "Payment site host")
+# The publisher's sites are origins, scheme://host[:port]: the client loads
+# only these in its game window, and over TLS unless a release opts out.
+set(ORVEL_PORTAL_ORIGIN "https://127.0.0.2" CACHE STRING "Publisher portal origin (https://host[:port])")
+set(ORVEL_GAME_ORIGIN "https://127.0.0.3" CACHE STRING "Game site origin")
+set(ORVEL_PAYMENT_ORIGIN "https://127.0.0.4" CACHE STRING "Payment site origin")
+set(ORVEL_PARTNER_ORIGINS "" CACHE STRING "Partner origins the game window may show (;-separated)")
+option(ORVEL_ALLOW_PLAIN_HTTP "Release: accept http:// origins (pages open to the network path)" OFF)
+# The host settings of earlier builds: a tree's cache that holds their old
+# default drops them; a value of the publisher's own must be given again.
+foreach(old ORVEL_PORTAL_HOST:127.0.0.2 ORVEL_GAME_HOST:127.0.0.3 ORVEL_PAYMENT_HOST:127.0.0.4)
+  string(REPLACE ":" ";" old "${old}")
+  list(GET old 0 name)
+  list(GET old 1 old_default)
+  if(DEFINED ${name} AND NOT "${${name}}" STREQUAL old_default)
+    string(REPLACE "_HOST" "_ORIGIN" new "${name}")
+    message(FATAL_ERROR "${name} is replaced by ${new}, an origin: -D${new}=https://${${name}}")
+  endif()
+  unset(${name} CACHE)
+endforeach()
 set(ORVEL_LOG_SERVICE_HOST "127.0.0.5" CACHE STRING "Install-report log service host")
 set(ORVEL_URL_INFO_ABOUT "http://127.0.0.2/" CACHE STRING "URLInfoAbout of the uninstall entry")
 # DEVELOPMENT KEY: matches the test fixture only. A release build must set its own.
@@ -36,11 +52,25 @@ if(ORVEL_RELEASE)
   if(ORVEL_REPORT_SIGNING_KEY STREQUAL ORVEL_DEV_SIGNING_KEY)
     message(FATAL_ERROR "A release build needs -DORVEL_REPORT_SIGNING_KEY=<the log service's key>")
   endif()
-  foreach(host ORVEL_PORTAL_HOST ORVEL_GAME_HOST ORVEL_PAYMENT_HOST ORVEL_LOG_SERVICE_HOST)
-    if("${${host}}" MATCHES "^(127\\.|localhost$)")
-      message(FATAL_ERROR "A release build needs a real ${host}")
-    endif()
+  if(ORVEL_LOG_SERVICE_HOST MATCHES "^(127\\.|localhost$)")
+    message(FATAL_ERROR "A release build needs a real ORVEL_LOG_SERVICE_HOST")
+  endif()
+  foreach(origin ORVEL_PORTAL_ORIGIN ORVEL_GAME_ORIGIN ORVEL_PAYMENT_ORIGIN ORVEL_PARTNER_ORIGINS)
+    foreach(value IN LISTS ${origin})
+      if(value MATCHES "://(127\\.|localhost([:/]|$))")
+        message(FATAL_ERROR "A release build needs a real ${origin}")
+      endif()
+      if(value MATCHES "^http:" AND NOT ORVEL_ALLOW_PLAIN_HTTP)
+        message(FATAL_ERROR "${origin} '${value}' is plain HTTP: anyone on the player's network "
+          "can replace its pages in the unsandboxed engine. Serve it over https://, or accept "
+          "that with -DORVEL_ALLOW_PLAIN_HTTP=ON")
+      endif()
+    endforeach()
   endforeach()
+  if(ORVEL_ALLOW_PLAIN_HTTP)
+    message(WARNING "ORVEL_ALLOW_PLAIN_HTTP=ON: plain-HTTP origins are accepted; their pages "
+      "can be replaced by anyone on the player's network path")
+  endif()
   if(ORVEL_URL_INFO_ABOUT MATCHES "://(127\\.|localhost([:/]|$))")
     message(FATAL_ERROR "A release build needs a real ORVEL_URL_INFO_ABOUT")
   endif()
@@ -48,24 +78,43 @@ if(ORVEL_RELEASE)
     message(FATAL_ERROR "A release build passes no extra engine switches")
   endif()
 endif()
-foreach(host ORVEL_PORTAL_HOST ORVEL_GAME_HOST ORVEL_PAYMENT_HOST ORVEL_LOG_SERVICE_HOST)
-  if(NOT "${${host}}" MATCHES "^[A-Za-z0-9._-]+$")
-    message(FATAL_ERROR "${host} is a plain host name: no scheme, port or /, not empty")
+if(NOT ORVEL_LOG_SERVICE_HOST MATCHES "^[A-Za-z0-9._-]+$")
+  message(FATAL_ERROR "ORVEL_LOG_SERVICE_HOST is a plain host name: no scheme, port or /, not empty")
+endif()
+# Origins as the engine writes them: lower-case scheme and host, no default
+# port, nothing after the authority.
+set(_origin_form "^https?://[a-z0-9.-]+(:[1-9][0-9]?[0-9]?[0-9]?[0-9]?)?$")
+set(_publisher_origins)
+foreach(origin ORVEL_PORTAL_ORIGIN ORVEL_GAME_ORIGIN ORVEL_PAYMENT_ORIGIN ORVEL_PARTNER_ORIGINS)
+  foreach(value IN LISTS ${origin})
+    if(NOT value MATCHES "${_origin_form}" OR value MATCHES "^http://[^/]*:80$|^https://[^/]*:443$")
+      message(FATAL_ERROR "${origin} '${value}' is not an origin: http(s)://host[:port], lower "
+        "case, no default port, no path or trailing /")
+    endif()
+    if(value MATCHES ":([0-9]+)$" AND CMAKE_MATCH_1 GREATER 65535)
+      message(FATAL_ERROR "${origin} '${value}': the port is beyond 65535")
+    endif()
+    list(FIND _publisher_origins "${value}" _seen)
+    if(NOT _seen EQUAL -1)
+      message(FATAL_ERROR "${origin} '${value}' is named twice among the publisher's origins")
+    endif()
+    list(APPEND _publisher_origins "${value}")
+  endforeach()
+endforeach()
+foreach(origin ORVEL_PORTAL_ORIGIN ORVEL_GAME_ORIGIN ORVEL_PAYMENT_ORIGIN)
+  if(NOT ${origin})
+    message(FATAL_ERROR "${origin} is empty")
   endif()
 endforeach()
-# The login page's policy finds hosts anywhere in an address: a game or
-# payment host inside the access address would cancel the login page itself.
-set(_access_base "http://${ORVEL_PORTAL_HOST}/game/s/wdAccess/?name=brsv2")
-foreach(host ORVEL_GAME_HOST ORVEL_PAYMENT_HOST)
-  string(FIND "${_access_base}" "${${host}}" _at)
-  if(NOT _at EQUAL -1)
-    message(FATAL_ERROR "${host} '${${host}}' occurs in the access address ${_access_base}: the login page would be cancelled")
-  endif()
+# The partners as the body of a C++ array of wide strings.
+set(ORVEL_PARTNER_ORIGINS_ARRAY "")
+foreach(value IN LISTS ORVEL_PARTNER_ORIGINS)
+  string(APPEND ORVEL_PARTNER_ORIGINS_ARRAY "L\"${value}\", ")
 endforeach()
 
 # Values as the bodies of C++ string literals: a backslash or quote in a key
 # or address must stay that character, not start an escape or end the string.
-foreach(setting ORVEL_PORTAL_HOST ORVEL_GAME_HOST ORVEL_PAYMENT_HOST ORVEL_LOG_SERVICE_HOST
+foreach(setting ORVEL_PORTAL_ORIGIN ORVEL_GAME_ORIGIN ORVEL_PAYMENT_ORIGIN ORVEL_LOG_SERVICE_HOST
         ORVEL_URL_INFO_ABOUT ORVEL_REPORT_SIGNING_KEY ORVEL_EXTRA_CLIENT_SWITCHES)
   string(REPLACE "\\" "\\\\" _literal "${${setting}}")
   string(REPLACE "\"" "\\\"" _literal "${_literal}")
@@ -83,7 +132,7 @@ target_include_directories(orvel_settings INTERFACE ${ORVEL_GENERATED})
 # public half of the key it is signed with. Test and demo builds make a
 # development key once per build folder (build/update-key); scripts/make-update.sh
 # signs with its private half.
-set(ORVEL_UPDATE_MANIFEST_URL "http://${ORVEL_PORTAL_HOST}/client/brsvgw2/update.json" CACHE STRING
+set(ORVEL_UPDATE_MANIFEST_URL "${ORVEL_PORTAL_ORIGIN}/client/brsvgw2/update.json" CACHE STRING
   "Address of the signed update manifest (its signature: the same address + .sig)")
 set(ORVEL_UPDATE_PUBLIC_KEY "" CACHE FILEPATH
   "Public half of the update key (PEM); empty: the build folder's development key")

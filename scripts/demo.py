@@ -58,6 +58,8 @@ def display_ready():
 
 
 def make_prefix(own_display):
+    # The sites' TLS certificates, made with the prefix, which trusts their root.
+    os.environ["ORVEL_TEST_PKI"] = str(DEMO / "pki")
     env = dict(os.environ, ORVEL_SCRATCH=str(DEMO))
     subprocess.run([str(ROOT / "scripts" / "wine-prefix.sh")], env=env, check=True)
     for key, value in (("WINEPREFIX", DEMO / "prefix"), ("HOME", DEMO / "home")):

@@ -8,7 +8,7 @@
 # lets the installed 1.1.5.1 client update itself when the demo closes it.
 # Everything runs in a private network namespace kept by a holder process
 # (build/demo/netns.pid), so the test suite can run beside it; a command in it:
-#   nsenter -t "$(cat build/demo/netns.pid)" -n curl http://127.0.0.2/
+#   nsenter -t "$(cat build/demo/netns.pid)" -n curl --cacert build/demo/pki/ca.pem https://127.0.0.2/
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/env.sh"

@@ -19,6 +19,8 @@ need Xvfb xvfb
 need wineserver wine
 
 export ORVEL_SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/orvel-run.XXXXXX")
+# The run's TLS certificates (tests/fixtures/test_pki.py), made with the prefix.
+export ORVEL_TEST_PKI=$ORVEL_SCRATCH/pki
 source "$here/wine-env.sh"
 xvfb_pid=
 cleanup() {

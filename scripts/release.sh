@@ -26,9 +26,11 @@ need osslsigncode osslsigncode
 #   secret  a value, never written anywhere but the build trees
 #   file    a file name; must exist
 release_settings=(
-  ORVEL_PORTAL_HOST shown
-  ORVEL_GAME_HOST shown
-  ORVEL_PAYMENT_HOST shown
+  ORVEL_PORTAL_ORIGIN shown
+  ORVEL_GAME_ORIGIN shown
+  ORVEL_PAYMENT_ORIGIN shown
+  ORVEL_PARTNER_ORIGINS shown
+  ORVEL_ALLOW_PLAIN_HTTP shown
   ORVEL_LOG_SERVICE_HOST shown
   ORVEL_URL_INFO_ABOUT shown
   ORVEL_REPORT_SIGNING_KEY secret

@@ -18,3 +18,9 @@ wineserver -w
 cp "$fonts"/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 wine regedit /S "$(winepath -w "$fonts/fonts.reg")" >/dev/null 2>&1
 wineserver -w
+# The run's throwaway root, trusted by this prefix only, as a publisher's
+# public CA is on Windows: the loopback sites serve TLS with it.
+pki=${ORVEL_TEST_PKI:-$ORVEL_SCRATCH/pki}
+python3 "$here/../tests/fixtures/test_pki.py" "$pki" >/dev/null
+wine regedit /S "$(winepath -w "$pki/ca.reg")" >/dev/null 2>&1
+wineserver -w

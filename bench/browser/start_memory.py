@@ -37,7 +37,7 @@ UID, SUID = "12345", "abc_7"
 # The engine switches the client's test and demo builds pass under Wine
 # (ORVEL_EXTRA_CLIENT_SWITCHES), given to the bare window too.
 WINE_SWITCHES = ["--disable-gpu"]
-PAGE = f"http://127.0.0.2/game/s/wdAccess/?name=brsv2&uid={UID}&suid={SUID}"
+PAGE = f"https://127.0.0.2/game/s/wdAccess/?name=brsv2&uid={UID}&suid={SUID}"
 
 
 def pids_of(prefix, exe):

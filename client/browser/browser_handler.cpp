@@ -55,6 +55,7 @@ void BrowserHandler::InstallCallbacks() {
   cef::Bind<&H::OnBeforeBrowse>(request->on_before_browse);
   cef::Bind<&H::OnResourceRedirect>(request->on_resource_redirect);
   cef::Bind<&H::OnQuotaRequest>(request->on_quota_request);
+  cef::Bind<&H::OnCertificateError>(request->on_certificate_error);
   cef::Bind<&H::OnRenderProcessTerminated>(request->on_render_process_terminated);
 
   cef::Bind<&H::OnBeforeDownload>(download_.Table()->on_before_download);

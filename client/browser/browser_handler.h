@@ -145,6 +145,9 @@ class BrowserHandler : public cef::RefCountedObject, public base::SupportWeakCal
                           cef_string_t* new_url);
   bool OnQuotaRequest(BrowserRef browser, const cef::String& origin_url, int64_t new_size,
                       cef::Ref<cef_request_callback_t> callback);
+  bool OnCertificateError(BrowserRef browser, cef_errorcode_t cert_error,
+                          const cef::String& request_url, cef::Ref<cef_sslinfo_t> ssl_info,
+                          cef::Ref<cef_request_callback_t> callback);
   void OnBeforeDownload(BrowserRef browser, cef::Ref<cef_download_item_t> item,
                         const cef::String& suggested_name,
                         cef::Ref<cef_before_download_callback_t> callback);

@@ -78,7 +78,8 @@ bool CefManager::Initialize(const std::wstring& cache_folder, cef_settings_t& se
   if (loaded.status != cef::LoadStatus::kLoaded) ShowMessageAndExit(loaded.message);
   cef::Exports& api = cef::Api();
 
-  app_ = cef::New<ClientApp>(settings::kExtraClientSwitches);
+  app_ = cef::New<ClientApp>(settings::kExtraClientSwitches,
+                             client::ProgramFolder(platform::ModulePath()));
   if (api.execute_process(&args, app_->ShareApp(), nullptr) >= 0) return false;
 
   (void)platform::CreateFolderTree(cache_folder);  // failures are left to the engine

@@ -19,7 +19,8 @@ void Append(cef_command_line_t* command_line, const EngineSwitch& s) {
 
 }  // namespace
 
-ClientApp::ClientApp(std::string_view extra_switches) : extra_switches_(extra_switches) {
+ClientApp::ClientApp(std::string_view extra_switches, std::wstring_view program_folder)
+    : extra_switches_(extra_switches), program_folder_(program_folder) {
   cef_app_t* app = app_.Table();
   cef::Bind<&ClientApp::OnBeforeCommandLineProcessing>(app->on_before_command_line_processing);
   cef::Bind<&ClientApp::OnRegisterCustomSchemes>(app->on_register_custom_schemes);
@@ -37,7 +38,7 @@ void ClientApp::OnBeforeCommandLineProcessing(const cef::String& process_type,
 }
 
 void ClientApp::AppendBrowserProcessSwitches(cef_command_line_t* command_line) const {
-  for (const EngineSwitch& s : ClientSwitches()) Append(command_line, s);
+  for (const EngineSwitch& s : ClientSwitches(program_folder_)) Append(command_line, s);
   // A switch the process was started with wins over the build's default.
   for (const EngineSwitch& s : ParseSwitchList(extra_switches_)) {
     cef::String name = cef::String::FromUtf8(s.name);

@@ -18,8 +18,9 @@ class CefJSBridge;
 class ClientApp : public cef::RefCountedObject {
  public:
   // `extra_switches`: switches of a demo or test build for the browser
-  // process (the build setting; empty in a release build).
-  explicit ClientApp(std::string_view extra_switches);
+  // process (the build setting; empty in a release build). `program_folder`:
+  // the client's own folder, with its trailing separator.
+  ClientApp(std::string_view extra_switches, std::wstring_view program_folder);
 
   // The application table with a new reference, for the engine.
   cef_app_t* ShareApp() { return app_.Share(); }
@@ -57,6 +58,7 @@ class ClientApp : public cef::RefCountedObject {
   cef::Interface<cef_browser_process_handler_t> browser_process_{this};
   cef::Interface<cef_render_process_handler_t> render_process_{this};
   std::string extra_switches_;
+  std::wstring program_folder_;
   std::shared_ptr<CefJSBridge> render_bridge_;
   std::vector<cef::String> cookie_schemes_;
   bool focused_node_editable_ = false;

@@ -1,18 +1,20 @@
 #include "client/browser/process_switches.h"
 
+#include "platform/text/utf.h"
+
 namespace comp {
 
-const std::vector<EngineSwitch>& ClientSwitches() {
-  static const std::vector<EngineSwitch> switches = {
+std::vector<EngineSwitch> ClientSwitches(std::wstring_view program_folder) {
+  return {
       {"ppapi-flash-version", "20.0.0.228", true},
-      {"ppapi-flash-path", "PepperFlash\\pepflashplayer.dll", true},
+      {"ppapi-flash-path", platform::WideToUtf8(program_folder) + "PepperFlash\\pepflashplayer.dll",
+       true},
       {"process-per-site", "", false},
       {"enable-webgl", "1", true},
       {"ignore-gpu-blacklist", "1", true},
       {"high-dpi-support", "1", true},
       {"force-device-scale-factor", "1", true},
   };
-  return switches;
 }
 
 std::vector<EngineSwitch> ParseSwitchList(std::string_view text) {

@@ -13,8 +13,10 @@ struct EngineSwitch {
   bool has_value = false;
 };
 
-// The client's own switches, in the order they are appended.
-const std::vector<EngineSwitch>& ClientSwitches();
+// The client's own switches, in the order they are appended. The Flash
+// plugin's path is absolute, in `program_folder` (ends with a separator): a
+// relative one is resolved outside it, where anyone may have put a DLL.
+std::vector<EngineSwitch> ClientSwitches(std::wstring_view program_folder);
 
 // Switches of a demo or test build ("--a --b=c", space-separated): the ones
 // the engine needs where the client is started without arguments. Tokens that

@@ -162,7 +162,7 @@ std::optional<UpdateConfig> ClientUpdateConfig() {
   UpdateConfig config;
   config.folder = UpdateFolder();
   std::optional<Address> manifest = ParseAddress(Narrow(settings::kUpdateManifestUrl));
-  std::optional<Address> portal = ParseAddress("http://" + Narrow(settings::kPortalHost) + "/");
+  std::optional<Address> portal = ParseAddress(Narrow(settings::kPortalOrigin) + "/");
   std::optional<Version> running = ParseVersion(ORVEL_PRODUCT_VERSION);
   client::PlayerIds ids = client::ReadPlayerIds(client::SettingsFilePath());
   std::optional<std::wstring> name = InstallerFileName(ids.uid, ids.suid);

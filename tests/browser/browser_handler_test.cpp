@@ -538,6 +538,33 @@ TEST_F(HandlerTest, QuotaDialogsAndConsoleFollowTheFixedPolicies) {
   EXPECT_EQ(b.Refs() + quota.f.refs, 0);
 }
 
+TEST_F(HandlerTest, CertificateErrorsAreNeverContinued) {
+  FakeBrowser b(1);
+  cef::Ref<BrowserHandler> handler = cef::New<BrowserHandler>();
+  Engine engine(handler->ShareClient());
+  auto* request = engine.client->get_request_handler(engine.client);
+  cef::String url = cef::String::FromUtf8("https://127.0.0.2/game/s/wdAccess/");
+  FakeRequestCallback callback;
+  Fake<cef_sslinfo_t> info;
+  // The engine's codes: name invalid, expired, unknown authority, revoked.
+  for (int code : {-200, -201, -202, -206}) {
+    const auto error = static_cast<cef_errorcode_t>(code);
+    EXPECT_EQ(request->on_certificate_error(request, b.f.Give(), error, url.get(), info.Give(),
+                                            callback.f.Give()),
+              0)
+        << "cancelled at once: " << code;
+  }
+  // A recoverable error without a callback is refused the same way.
+  EXPECT_EQ(request->on_certificate_error(request, b.f.Give(), static_cast<cef_errorcode_t>(-201),
+                                          url.get(), nullptr, nullptr),
+            0);
+  request->base.release(&request->base);
+  EXPECT_EQ(callback.answers, std::vector<int>{}) << "never continued, never answered";
+  engine.Release();
+  handler.reset();
+  EXPECT_EQ(b.Refs() + callback.f.refs + info.refs, 0);
+}
+
 struct FakeMenu {
   Fake<cef_context_menu_params_t> params;
   Fake<cef_menu_model_t> model;

@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "client/access_address.h"
@@ -12,6 +14,7 @@
 #include "client/start_rules.h"
 #include "client/rate_limit.h"
 #include "client/system_browser_address.h"
+#include "client/web_address.h"
 #include "gtest/gtest.h"
 #include "orvel/client_settings.h"
 
@@ -19,10 +22,14 @@ namespace client {
 namespace {
 
 TEST(AccessAddress, BaseComesFromThePortalSetting) {
-  EXPECT_EQ(BuildAccessBase(settings::kPortalHost),
-            std::wstring(L"http://") + settings::kPortalHost + L"/game/s/wdAccess/?name=brsv2");
-  EXPECT_EQ(BuildAccessBase(L"portal.example"),
-            L"http://portal.example/game/s/wdAccess/?name=brsv2");
+  EXPECT_EQ(BuildAccessBase(settings::kPortalOrigin),
+            std::wstring(settings::kPortalOrigin) + L"/game/s/wdAccess/?name=brsv2");
+  EXPECT_EQ(std::wstring(settings::kPortalOrigin).rfind(L"https://", 0), 0u)
+      << "test and demo builds load their pages over TLS";
+  EXPECT_EQ(BuildAccessBase(L"https://portal.example"),
+            L"https://portal.example/game/s/wdAccess/?name=brsv2");
+  EXPECT_EQ(BuildAccessBase(L"http://portal.example:8080"),
+            L"http://portal.example:8080/game/s/wdAccess/?name=brsv2");
 }
 
 TEST(AccessAddress, ValuesThatWouldChangeTheAddressAreEncoded) {
@@ -52,10 +59,10 @@ TEST(AccessAddress, ValuesThatWouldChangeTheAddressAreEncoded) {
 // The build's own hosts must let the login page load: hosts that make the
 // policy cancel the access address are refused when the build is configured.
 TEST(AccessAddress, TheBuildsOwnAccessAddressIsAllowed) {
-  const PolicyHosts hosts{settings::kPortalHost, settings::kPaymentHost, settings::kGameHost};
   const std::wstring address =
-      BuildAccessAddress(BuildAccessBase(settings::kPortalHost), L"12345", L"abc_7");
-  EXPECT_EQ(DecideLoginNavigation(address, hosts), NavigationDecision::kAllow) << address;
+      BuildAccessAddress(BuildAccessBase(settings::kPortalOrigin), L"12345", L"abc_7");
+  EXPECT_EQ(DecideLoginNavigation(address, BuildPublisherOrigins()), NavigationDecision::kAllow)
+      << address;
 }
 
 TEST(PostedStrings, OnlyARecordedCopyForItsReceiverIsTakenOnce) {
@@ -90,8 +97,95 @@ TEST(PostedStrings, DropFreesOnlyTheGoneReceiversCopies) {
   EXPECT_NE(posts.Take(&alive, reinterpret_cast<std::uintptr_t>(kept)), nullptr);
 }
 
-TEST(NavigationPolicy, TestsApplyInOrderAsCaseSensitiveSubstrings) {
-  const PolicyHosts hosts{L"portal.example", L"pay.example", L"game.example"};
+PublisherOrigins Origins(const wchar_t* portal, const wchar_t* payment, const wchar_t* game,
+                         std::initializer_list<const wchar_t*> partners = {}) {
+  PublisherOrigins o{*ParseWebOrigin(portal), *ParseWebOrigin(payment), *ParseWebOrigin(game), {}};
+  for (const wchar_t* p : partners) o.partners.push_back(*ParseWebOrigin(p));
+  return o;
+}
+
+TEST(WebAddress, OriginPathAndQueryAsTheEngineReadsThem) {
+  struct Case {
+    const wchar_t* address;
+    bool ok;
+    const wchar_t* scheme;
+    const wchar_t* host;
+    int port;
+    const wchar_t* path;
+    const wchar_t* query;
+  };
+  const Case cases[] = {
+      {L"https://a.example/p/q?x=1#f", true, L"https", L"a.example", 443, L"/p/q", L"x=1"},
+      {L"http://a.example", true, L"http", L"a.example", 80, L"", L""},
+      {L"HTTPS://A.Example:8443?q", true, L"https", L"a.example", 8443, L"", L"q"},
+      {L"http://a.example:/x", true, L"http", L"a.example", 80, L"/x", L""},
+      {L"https://u:pw@a.example/", true, L"https", L"a.example", 443, L"/", L""},
+      {L"https://b.example@a.example/", true, L"https", L"a.example", 443, L"/", L""},
+      {L"https://a.example\\b.example/", true, L"https", L"a.example", 443, L"\\b.example/", L""},
+      {L"http://[::1]:81/x", true, L"http", L"[::1]", 81, L"/x", L""},
+      {L"https://a.example#x?y", true, L"https", L"a.example", 443, L"", L""},
+      {L"https://a.example/p#f?m=game", true, L"https", L"a.example", 443, L"/p", L""},
+      {L"https://a.example:65536/", false},
+      {L"https://a.example:8o/", false},
+      {L"https://a.example:-1/", false},
+      {L"https:///x", false},
+      {L"https://:443/", false},
+      {L"https://u@/", false},
+      {L"https:a.example/", false},
+      {L"http:/a.example/", false},
+      {L"ftp://a.example/", false},
+      {L"file:///C:/x", false},
+      {L"javascript:location='https://a.example/'", false},
+      {L"about:blank", false},
+      {L"a.example/x", false},
+      {L"", false},
+      {L"http://[::1/", false},
+      {L"http://[::1]x/", false},
+  };
+  for (const Case& c : cases) {
+    std::optional<WebAddress> a = ParseWebAddress(c.address);
+    ASSERT_EQ(a.has_value(), c.ok) << c.address;
+    if (!a) continue;
+    EXPECT_EQ(a->origin.scheme, c.scheme) << c.address;
+    EXPECT_EQ(a->origin.host, c.host) << c.address;
+    EXPECT_EQ(a->origin.port, c.port) << c.address;
+    EXPECT_EQ(a->path, c.path) << c.address;
+    EXPECT_EQ(a->query, c.query) << c.address;
+  }
+  // Settings hold bare origins only.
+  for (const wchar_t* origin :
+       {L"https://a.example", L"http://a.example:8080", L"https://1.2.3.4"}) {
+    EXPECT_TRUE(ParseWebOrigin(origin).has_value()) << origin;
+  }
+  for (const wchar_t* origin :
+       {L"https://a.example/", L"https://a.example?x", L"https://u@a.example", L"a.example",
+        L"https://a.example#", L"https://a.example\\"}) {
+    EXPECT_FALSE(ParseWebOrigin(origin).has_value()) << origin;
+  }
+  EXPECT_EQ(*ParseWebOrigin(L"https://a.example:443"), *ParseWebOrigin(L"https://a.example"));
+  EXPECT_NE(*ParseWebOrigin(L"http://a.example"), *ParseWebOrigin(L"https://a.example"));
+  EXPECT_NE(*ParseWebOrigin(L"https://a.example:8443"), *ParseWebOrigin(L"https://a.example"));
+}
+
+TEST(WebAddress, QueryParametersMatchWholeAndEndAtTheTitle) {
+  struct Case {
+    const wchar_t* query;
+    bool found;
+  };
+  const Case cases[] = {
+      {L"m=game", true},     {L"a=1&m=game", true}, {L"m=game&a=1", true}, {L"m=game|S1|Bob", true},
+      {L"a&m=game|x", true}, {L"m=gamer", false},   {L"xm=game", false},   {L"uid=m=game", false},
+      {L"m=Game", false},    {L"M=GAME", false},    {L"m%3Dgame", false},  {L"a=1|&m=game", false},
+      {L"x|m=game", false},  {L"", false},          {L"&&m=game&&", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HasQueryParameter(c.query, L"m", L"game"), c.found) << c.query;
+  }
+}
+
+TEST(NavigationPolicy, TestsApplyInOrderOnOriginsPathsAndParameters) {
+  const PublisherOrigins origins =
+      Origins(L"http://portal.example", L"http://pay.example", L"http://game.example");
   using D = NavigationDecision;
   struct Case {
     const wchar_t* address;
@@ -101,7 +195,11 @@ TEST(NavigationPolicy, TestsApplyInOrderAsCaseSensitiveSubstrings) {
       {L"http://portal.example/game/s/wdAccess/?name=brsv2&uid=1&suid=", D::kAllow},
       {L"http://game.example/play?m=game|S%31|Bob", D::kOpenGame},
       {L"http://portal.example/x?a=1&m=game", D::kOpenGame},
-      {L"http://elsewhere.example/m=gamer", D::kOpenGame},
+      // "m=game" is a query parameter, not any text: in a path, a fragment
+      // or inside a value it opens nothing.
+      {L"http://elsewhere.example/m=gamer", D::kAllow},
+      {L"http://elsewhere.example/?m=game", D::kOpenGame},
+      {L"http://portal.example/#m=game", D::kAllow},
       {L"http://game.example/play?m=game", D::kOpenGame},     // before test 5
       {L"http://pay.example/order?m=game", D::kOpenGame},     // before test 4
       {L"http://portal.example/kefu/?m=game", D::kOpenGame},  // before test 3
@@ -110,39 +208,182 @@ TEST(NavigationPolicy, TestsApplyInOrderAsCaseSensitiveSubstrings) {
       {L"http://portal.example/mg/s/new_server/", D::kCancel},
       {L"http://elsewhere.example/img/s/new_server/1", D::kCancel},
       {L"http://portal.example/mg/s/New_server/", D::kAllow},
+      {L"http://portal.example/?next=mg/s/new_server/", D::kAllow},  // a query value
       {L"http://portal.example/kefu/", D::kCancel},
       {L"http://portal.example/kefu/chat?id=1", D::kCancel},
-      {L"http://elsewhere.example/?r=portal.example/kefu/", D::kCancel},
+      // Hosts are the address's own, not text in its query.
+      {L"http://elsewhere.example/?r=portal.example/kefu/", D::kAllow},
       {L"http://portal.example/kefu", D::kAllow},
       {L"http://portal.example/a/kefu/", D::kAllow},
       {L"http://portal.example/KEFU/", D::kAllow},
-      {L"http://portal.example:80/kefu/", D::kAllow},
+      // The default port written out is the same origin.
+      {L"http://portal.example:80/kefu/", D::kCancel},
+      {L"http://portal.example:8080/kefu/", D::kAllow},
       {L"http://pay.example/", D::kCancel},
-      {L"https://portal.example/back?to=pay.example", D::kCancel},
+      {L"http://pay.example:80/x", D::kCancel},
+      {L"https://portal.example/back?to=pay.example", D::kAllow},
+      {L"http://portal.example/back?to=http://pay.example/", D::kAllow},
       {L"http://pay.example/game.example/wd/", D::kCancel},  // test 4 before 5
-      {L"http://PAY.EXAMPLE/", D::kAllow},
+      // Host names are not case-sensitive; the engine lowers them anyway.
+      {L"http://PAY.EXAMPLE/", D::kCancel},
       {L"http://game.example/wd/", D::kAllow},
       {L"http://game.example/wd/index.html?s=1", D::kAllow},
       {L"http://game.example/", D::kCancel},
       {L"http://game.example/play", D::kCancel},
       {L"http://game.example/WD/", D::kCancel},
-      {L"http://game.example:80/wd/", D::kCancel},
-      {L"http://game.example/x?next=game.example/wd/", D::kAllow},
+      {L"http://game.example:80/wd/", D::kAllow},
+      {L"http://game.example:81/", D::kAllow},  // another origin
+      {L"http://game.example/x?next=game.example/wd/", D::kCancel},
+      {L"http://u@game.example/", D::kCancel},
+      {L"http://game.example@elsewhere.example/", D::kAllow},
       {L"http://elsewhere.example/", D::kAllow},
       {L"about:blank", D::kAllow},
       {L"", D::kAllow},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(DecideLoginNavigation(c.address, hosts), c.expected) << c.address;
+    EXPECT_EQ(DecideLoginNavigation(c.address, origins), c.expected) << c.address;
   }
 }
 
-TEST(NavigationPolicy, SubstringHostsMatchInsideLongerHosts) {
-  // Plain substring search: a host that contains a setting is treated as it.
-  const PolicyHosts hosts{L"127.0.0.2", L"127.0.0.4", L"127.0.0.3"};
-  EXPECT_EQ(DecideLoginNavigation(L"http://127.0.0.45/", hosts), NavigationDecision::kCancel);
-  EXPECT_EQ(DecideLoginNavigation(L"http://127.0.0.35/wd/", hosts), NavigationDecision::kCancel);
-  EXPECT_EQ(DecideLoginNavigation(L"http://127.0.0.2/", hosts), NavigationDecision::kAllow);
+TEST(NavigationPolicy, OriginsMatchWholeHostsSchemesAndPorts) {
+  const PublisherOrigins origins =
+      Origins(L"https://127.0.0.2", L"https://127.0.0.4", L"https://127.0.0.3:8443");
+  using D = NavigationDecision;
+  struct Case {
+    const wchar_t* address;
+    D expected;
+  };
+  const Case cases[] = {
+      {L"https://127.0.0.45/", D::kAllow},
+      {L"https://127.0.0.35/wd/", D::kAllow},
+      {L"https://127.0.0.2/", D::kAllow},
+      {L"https://127.0.0.4/", D::kCancel},
+      {L"https://127.0.0.4:443/", D::kCancel},
+      {L"https://127.0.0.4:8443/", D::kAllow},
+      {L"https://127.0.0.3:8443/wd/", D::kAllow},
+      {L"https://127.0.0.3:8443/play", D::kCancel},
+      {L"https://127.0.0.3/play", D::kAllow},  // not the game origin
+      {L"https://127.0.0.2/kefu/", D::kCancel},
+      // Off TLS on a publisher host: anyone on the path writes the answer.
+      {L"http://127.0.0.2/game/s/wdAccess/?name=brsv2", D::kCancel},
+      {L"http://127.0.0.2:8080/", D::kCancel},
+      {L"http://127.0.0.3:8443/wd/", D::kCancel},
+      {L"http://127.0.0.3/play/?m=game|S1|Bob", D::kCancel},
+      {L"http://127.0.0.9/?m=game", D::kOpenGame},
+      {L"http://127.0.0.9/", D::kAllow},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecideLoginNavigation(c.address, origins), c.expected) << c.address;
+  }
+}
+
+// Player identifiers reach addresses as query values and title parts: none
+// of them may change what the policy decides for the address around them.
+TEST(NavigationPolicy, IdentifiersInQueriesAndTitlesDecideNothing) {
+  const PublisherOrigins origins =
+      Origins(L"https://portal.example", L"https://pay.example", L"https://game.example");
+  const wchar_t* identifiers[] = {
+      L"m=game",
+      L"x&m=game",
+      L"pay.example",
+      L"https://pay.example/",
+      L"game.example",
+      L"game.example/wd/",
+      L"portal.example/kefu/",
+      L"mg/s/new_server/",
+      L"@pay.example",
+      L"http://portal.example/",
+      L"|m=game",
+      L"%26m%3Dgame",
+  };
+  struct Page {
+    const wchar_t* before;
+    const wchar_t* after;
+  };
+  const Page pages[] = {
+      {L"https://portal.example/game/s/wdAccess/?name=brsv2&uid=", L"&suid=1"},
+      {L"https://portal.example/news/?suid=", L""},
+      {L"https://game.example/wd/?uid=", L"#top"},
+      {L"https://game.example/play/?m=game&uid=1|S1|", L""},
+      {L"https://game.example/play/?m=game&uid=1|", L"|Bob"},
+      {L"https://game.example/other/?uid=", L""},
+      {L"https://pay.example/pay/?uid=", L""},
+      {L"https://elsewhere.example/?ref=", L""},
+  };
+  for (const Page& page : pages) {
+    const std::wstring plain = std::wstring(page.before) + L"1" + page.after;
+    const NavigationDecision expected = DecideLoginNavigation(plain, origins);
+    for (const wchar_t* id : identifiers) {
+      // As written (a page that does not encode it) and percent-encoded.
+      for (const std::wstring& value : {std::wstring(id), EncodeQueryValue(id)}) {
+        if (value.find(L'&') != std::wstring::npos && value.find(L"m=game") != std::wstring::npos &&
+            std::wstring(page.before).find(L'|') == std::wstring::npos) {
+          continue;  // an unencoded "&m=game" is a parameter of the page's own
+        }
+        const std::wstring address = std::wstring(page.before) + value + page.after;
+        EXPECT_EQ(DecideLoginNavigation(address, origins), expected) << address;
+      }
+    }
+  }
+}
+
+TEST(GameNavigation, TopLevelPagesStayOnThePublishersOrigins) {
+  const PublisherOrigins origins =
+      Origins(L"https://portal.example", L"https://pay.example", L"https://game.example",
+              {L"https://partner.example", L"https://cashier.example:8443"});
+  using G = GameNavigation;
+  struct Case {
+    const wchar_t* address;
+    bool main_frame;
+    G expected;
+  };
+  const std::wstring long_foreign = L"https://elsewhere.example/?" + std::wstring(2100, L'a');
+  const std::wstring long_game = L"https://game.example/?" + std::wstring(5000, L'a');
+  const Case cases[] = {
+      {L"https://game.example/play/?m=game|S1|Bob", true, G::kAllow},
+      {L"https://game.example:443/x", true, G::kAllow},
+      {L"https://GAME.example/x", true, G::kAllow},
+      {L"https://portal.example/game/s/wdAccess/?name=brsv2", true, G::kAllow},
+      {L"https://pay.example/pay/", true, G::kAllow},
+      {L"https://partner.example/checkout", true, G::kAllow},
+      {L"https://cashier.example:8443/", true, G::kAllow},
+      {long_game.c_str(), true, G::kAllow},
+      {L"https://cashier.example/", true, G::kSystemBrowser},
+      {L"https://game.example:8443/", true, G::kSystemBrowser},
+      {L"https://elsewhere.example/", true, G::kSystemBrowser},
+      {L"http://elsewhere.example/?to=https://game.example/", true, G::kSystemBrowser},
+      {L"https://game.example.elsewhere.example/", true, G::kSystemBrowser},
+      {L"https://game.example@elsewhere.example/", true, G::kSystemBrowser},
+      {L"https://elsewhere.example/?uid=game.example", true, G::kSystemBrowser},
+      // Downgrades and what the system browser never gets.
+      {L"http://game.example/play/", true, G::kCancel},
+      {L"http://partner.example/", true, G::kCancel},
+      {long_foreign.c_str(), true, G::kCancel},
+      {L"https://elsewhere.example/a b", true, G::kCancel},
+      {L"file:///C:/windows/", true, G::kCancel},
+      {L"ftp://elsewhere.example/", true, G::kCancel},
+      {L"about:blank", true, G::kCancel},
+      {L"data:text/html,<b>x</b>", true, G::kCancel},
+      {L"", true, G::kCancel},
+      // Sub-frames load what they load now.
+      {L"https://ads.example/frame", false, G::kAllow},
+      {L"http://game.example/frame", false, G::kAllow},
+      {L"about:blank", false, G::kAllow},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecideGameNavigation(c.address, c.main_frame, origins), c.expected)
+        << c.address << (c.main_frame ? "" : " (frame)");
+  }
+}
+
+TEST(GameNavigation, TheBuildsOwnOriginsStayInTheWindow) {
+  const PublisherOrigins& origins = BuildPublisherOrigins();
+  for (const wchar_t* origin :
+       {settings::kPortalOrigin, settings::kGameOrigin, settings::kPaymentOrigin}) {
+    const std::wstring address = std::wstring(origin) + L"/play/?m=game|S1|Bob";
+    EXPECT_EQ(DecideGameNavigation(address, true, origins), GameNavigation::kAllow) << address;
+  }
+  EXPECT_EQ(origins.partners.size(), std::size(settings::kPartnerOrigins) - 1);
 }
 
 std::wstring Latin1ToWide(std::string_view bytes) {

@@ -39,7 +39,7 @@ class DemoSites:
         winetest.wait_for(lambda: ready.exists() or self.proc.poll() is not None, 20,
                           what="demo sites listening")
         if self.proc.poll() is not None:
-            raise RuntimeError("demo sites did not start: port 80 on 127.0.0.2-4 taken, or no "
+            raise RuntimeError("demo sites did not start: port 443 on 127.0.0.2-4 taken, or no "
                                "right to bind it (root or CAP_NET_BIND_SERVICE)")
 
     def requests(self, site=None):

@@ -35,7 +35,7 @@ TITLE_BAR = 32
 
 def connects(host):
     try:
-        socket.create_connection((host, 80), timeout=2).close()
+        socket.create_connection((host, demo_sites.PORT), timeout=2).close()
         return True
     except OSError:
         return False
@@ -55,11 +55,11 @@ class FailingSites(session.DemoSites):
         self.proc = subprocess.Popen([sys.executable, str(FIXTURE), "--log", str(self.log),
                                       "--mode-dir", str(self.folder), "--ready-file", str(ready),
                                       "--idle-timeout", "300",
-                                      "--back-to", f"http://{demo_sites.PORTAL}{ACCESS}"])
+                                      "--back-to", f"https://{demo_sites.PORTAL}{ACCESS}"])
         winetest.wait_for(lambda: ready.exists() or self.proc.poll() is not None, 20,
                           what="failing sites listening")
         if self.proc.poll() is not None:
-            raise RuntimeError("failing sites did not start (port 80 on 127.0.0.2-3)")
+            raise RuntimeError("failing sites did not start (port 443 on 127.0.0.2-3)")
 
     def set_mode(self, site, mode):
         tmp = self.folder / f"{site}.mode.tmp"

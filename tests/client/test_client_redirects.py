@@ -4,7 +4,8 @@ real client under Wine + Xvfb: the portal answers navigations of its login
 page with 301, 302 and 307 (also to form posts) to addresses the policy
 cancels or hands to the game window.
 
-Sites of its own on the portal, game and payment addresses (port 80): the
+Sites of its own on the portal, game and payment addresses (port 443, TLS
+with the run's certificate): the
 login page walks through its steps by itself, one navigation a second; a
 cancelled one leaves it in place, so its last report shows it was never
 replaced, and the server's log shows which targets were asked for.
@@ -21,6 +22,7 @@ from urllib.parse import parse_qs, unquote, urlsplit
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import session  # noqa: E402
 from session import demo_sites, winetest  # noqa: E402
+import test_pki  # noqa: E402
 
 PORTAL, GAME, PAYMENT = demo_sites.PORTAL, demo_sites.GAME, demo_sites.PAYMENT
 ACCESS = demo_sites.ACCESS_PATH
@@ -28,16 +30,16 @@ ACCESS = demo_sites.ACCESS_PATH
 # Redirects the policy cancels: (step, method, status, target). Every target
 # is a page the login window must never load.
 CANCELLED = [
-    ("pay301", "GET", 301, f"http://{PAYMENT}/pay/?via=301"),
-    ("kefu302", "GET", 302, f"http://{PORTAL}/kefu/?via=302"),
-    ("game307", "GET", 307, f"http://{GAME}/other/?via=307"),
-    ("newserver302", "GET", 302, f"http://{PORTAL}/mg/s/new_server/?via=302"),
+    ("pay301", "GET", 301, f"https://{PAYMENT}/pay/?via=301"),
+    ("kefu302", "GET", 302, f"https://{PORTAL}/kefu/?via=302"),
+    ("game307", "GET", 307, f"https://{GAME}/other/?via=307"),
+    ("newserver302", "GET", 302, f"https://{PORTAL}/mg/s/new_server/?via=302"),
     # A hop the policy allows, then one it cancels.
-    ("chain", "GET", 302, f"http://{PORTAL}/hop/chain2"),
-    ("pay302post", "POST", 302, f"http://{PAYMENT}/pay/?via=post302"),
-    ("pay307post", "POST", 307, f"http://{PAYMENT}/pay/?via=post307"),
+    ("chain", "GET", 302, f"https://{PORTAL}/hop/chain2"),
+    ("pay302post", "POST", 302, f"https://{PAYMENT}/pay/?via=post302"),
+    ("pay307post", "POST", 307, f"https://{PAYMENT}/pay/?via=post307"),
 ]
-SECOND_HOPS = {"chain2": (302, f"http://{PAYMENT}/pay/?via=chain")}
+SECOND_HOPS = {"chain2": (302, f"https://{PAYMENT}/pay/?via=chain")}
 # Redirects to the game address, one login each: the game window opens with
 # the address the redirect went to.
 GAME_ROUNDS = [("GET", 302), ("POST", 302), ("GET", 301), ("POST", 307)]
@@ -63,7 +65,7 @@ LOGIN_POPUPS = POPUPS + [
     # 8 its shell crashed the client from about 1000 characters on; that
     # stays so up to the limit, where Windows takes such addresses), and its
     # load in place is the payment site's, which the policy cancels.
-    ("top", f"http://{PAYMENT}/pay/?long=" + "a" * 3000),
+    ("top", f"https://{PAYMENT}/pay/?long=" + "a" * 3000),
 ]
 
 
@@ -113,7 +115,7 @@ window.addEventListener("message", function (e) { window.open(e.data); });
 
 
 def game_address(n):
-    return f"http://{GAME}/play/?m=game&round={n}|S{n}|Bob"
+    return f"https://{GAME}/play/?m=game&round={n}|S{n}|Bob"
 
 
 class Sites:
@@ -125,7 +127,7 @@ class Sites:
         self.round = 0  # which login the next access page performs
         self.servers = []
         for site, host in (("portal", PORTAL), ("game", GAME), ("payment", PAYMENT)):
-            server = ThreadingHTTPServer((host, 80), self.handler(site))
+            server = test_pki.serve_tls(ThreadingHTTPServer((host, 443), self.handler(site)))
             server.daemon_threads = True
             threading.Thread(target=server.serve_forever, daemon=True).start()
             self.servers.append(server)
@@ -155,12 +157,12 @@ class Sites:
             steps = [{"step": f"game{self.round}", "method": method}]
         else:
             steps = []
-        return steps_page(steps, f"http://{GAME}/wd/frame", f"login{self.round}")
+        return steps_page(steps, f"https://{GAME}/wd/frame", f"login{self.round}")
 
     def game_page(self, round_):
         # The first game page tries the popups too, in the game window.
         steps = [{"popup": t, "from": w} for (w, t) in POPUPS] if round_ == "1" else []
-        return steps_page(steps, f"http://{PORTAL}/frame", f"play{round_}")
+        return steps_page(steps, f"https://{PORTAL}/frame", f"play{round_}")
 
     def redirect_for(self, step):
         for (name, _, status, target) in CANCELLED:
@@ -169,7 +171,7 @@ class Sites:
         if step in SECOND_HOPS:
             return SECOND_HOPS[step]
         if step == "wd302":
-            return 302, f"http://{GAME}/wd/?via=302"
+            return 302, f"https://{GAME}/wd/?via=302"
         if step.startswith("game"):
             n = int(step[4:])
             return GAME_ROUNDS[n - 1][1], game_address(n)
@@ -215,7 +217,7 @@ class Sites:
                     # Loaded inside: from here back to the access page, for
                     # the first login.
                     sites.round = max(sites.round, 1)
-                    back = f"http://{PORTAL}{ACCESS}?name=brsv2&uid=1&suid=r"
+                    back = f"https://{PORTAL}{ACCESS}?name=brsv2&uid=1&suid=r"
                     body = (f"<!DOCTYPE html><html><body>news<script>setTimeout(function () "
                             f"{{ location.href = {json.dumps(back)}; }}, 1500);</script>"
                             f"</body></html>").encode()

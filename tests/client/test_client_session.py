@@ -158,7 +158,7 @@ class ClientSession(session.ClientTestCase):
                              timeout=30)
         self.assertEqual(self.install.recorded(),
                          [f'"{self.prefix.winpath(self.install.recorder)}" '
-                          '"http://127.0.0.4/pay/?uid=12345"'],
+                          '"https://127.0.0.4/pay/?uid=12345"'],
                          "only the payment popup reached the system browser")
         self.assertEqual(self.install.recorded("probe"), [], "the file: popup was not opened")
         self.assertFalse([p for p in self.sites.paths("portal") if not p.startswith("/report?")

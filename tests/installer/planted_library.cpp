@@ -1,5 +1,6 @@
-// TEST ONLY: a library planted beside the installer under the names of the
-// system libraries it uses. Loading it leaves "<its path>.loaded" behind.
+// TEST ONLY: a library planted where a program might load it (beside the
+// installer under the names of its system libraries, or as the client's
+// Flash plugin). Loading it leaves "<its path>.loaded" behind.
 #include <windows.h>
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {

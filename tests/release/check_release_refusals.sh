@@ -28,9 +28,9 @@ openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/O=Tarnwick/CN=Tarnwic
 "$src/cmake/make_test_certificate.sh" openssl "$scratch/throwaway"
 openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 2>/dev/null |
   openssl pkey -pubout -out "$scratch/update-public.pem"
-good="ORVEL_PORTAL_HOST=portal.example
-ORVEL_GAME_HOST=game.example
-ORVEL_PAYMENT_HOST=pay.example
+good="ORVEL_PORTAL_ORIGIN=https://portal.example
+ORVEL_GAME_ORIGIN=https://game.example
+ORVEL_PAYMENT_ORIGIN=https://pay.example
 ORVEL_LOG_SERVICE_HOST=log.example
 ORVEL_URL_INFO_ABOUT=https://portal.example/
 ORVEL_REPORT_SIGNING_KEY=Zq7-real-key
@@ -59,10 +59,10 @@ refused() {  # refused <what> <expected message> <settings text>
   fi
 }
 
-refused "unknown setting" "unknown setting ORVEL_PORTAL_HOSTS" "$good
-ORVEL_PORTAL_HOSTS=portal.example"
-refused "repeated setting" ":12: ORVEL_GAME_HOST is set twice" "$good
-ORVEL_GAME_HOST=other.example"
+refused "unknown setting" "unknown setting ORVEL_PORTAL_HOST" "$good
+ORVEL_PORTAL_HOST=portal.example"
+refused "repeated setting" ":12: ORVEL_GAME_ORIGIN is set twice" "$good
+ORVEL_GAME_ORIGIN=https://other.example"
 refused "a shell line" "not NAME=VALUE: touch $scratch/ran" "$good
 touch $scratch/ran"
 refused "export form" "not NAME=VALUE: export ORVEL_X=1" "export ORVEL_X=1"
@@ -85,9 +85,10 @@ refused "untracked file" "?? stray.cpp" "$good"
 rm "$repo/stray.cpp"
 
 # What the configure refuses, with the settings file's own words.
-refused "demo host" "needs a real ORVEL_PORTAL_HOST" "${good/portal.example
+refused "demo host" "needs a real ORVEL_PORTAL_ORIGIN" "${good/portal.example
 /127.0.0.2
 }"
+refused "plain HTTP" "ORVEL_GAME_ORIGIN 'http://game.example' is plain HTTP" "${good/https:\/\/game/http://game}"
 refused "left out: the demo key" "needs -DORVEL_REPORT_SIGNING_KEY" "${good/ORVEL_REPORT_SIGNING_KEY=Zq7-real-key/}"
 refused "throwaway certificate" "throwaway certificate" "$(sed -e "s|=publisher.pem|=$scratch/throwaway/code-signing.pem|" \
   -e "s|=publisher.key|=$scratch/throwaway/code-signing.key|" <<<"$good")"
@@ -95,7 +96,7 @@ refused "no time stamp" "needs -DORVEL_SIGNING_TIMESTAMP_URL" "${good/ORVEL_SIGN
 refused "no update key" "needs -DORVEL_UPDATE_PUBLIC_KEY" "$(grep -v '^ORVEL_UPDATE_PUBLIC_KEY=' <<<"$good")"
 refused "no certificate" "needs the publisher's code-signing certificate" "$(grep -v '^ORVEL_SIGNING_\(CERT\|KEY\)=' <<<"$good")"
 # A value is text, never run: it reaches the configure as it stands.
-refused "command in a value" "ORVEL_GAME_HOST is a plain host name" "${good/game.example/\$(touch $scratch/ran)}"
+refused "command in a value" "ORVEL_GAME_ORIGIN '\$(touch $scratch/ran)' is not an origin" "${good/https:\/\/game.example/\$(touch $scratch/ran)}"
 [ ! -e "$scratch/ran" ] || { echo "FAIL the settings file was run"; failures=$((failures + 1)); }
 
 mkdir -p "$ORVEL_BUILD/release/$(sed -n 's/^set(ORVEL_PRODUCT_VERSION "\([^"]*\)".*/\1/p' "$src/cmake/product.cmake")"

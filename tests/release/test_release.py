@@ -31,8 +31,10 @@ import timestamp_service  # noqa: E402
 from pe_resources import Resources  # noqa: E402
 from publisher import Publisher, run  # noqa: E402
 
-HOSTS = {"ORVEL_PORTAL_HOST": "portal.brisvane.example", "ORVEL_GAME_HOST": "play.brisvane.example",
-         "ORVEL_PAYMENT_HOST": "pay.brisvane.example", "ORVEL_LOG_SERVICE_HOST": "log.brisvane.example"}
+HOSTS = {"ORVEL_PORTAL_ORIGIN": "https://portal.brisvane.example",
+         "ORVEL_GAME_ORIGIN": "https://play.brisvane.example",
+         "ORVEL_PAYMENT_ORIGIN": "https://pay.brisvane.example",
+         "ORVEL_LOG_SERVICE_HOST": "log.brisvane.example"}
 
 
 REPORT_KEY = "Hk4;p9\\x$2Qw"
@@ -200,8 +202,8 @@ class Release(unittest.TestCase):
             r = subprocess.run(["cmake", "--build", str(trees / "win32"), "--target", "orvelsetup"],
                                capture_output=True, text=True, env=self.env)
             self.assertNotEqual(r.returncode, 0)
-            self.assertIn('kPortalHost: staged L"127.0.0.2", this tree L"portal.brisvane.example"',
-                          r.stdout + r.stderr)
+            self.assertIn('kPortalOrigin: staged L"https://127.0.0.2", '
+                          'this tree L"https://portal.brisvane.example"', r.stdout + r.stderr)
             self.assertIn("release: staged OFF, this tree ON", r.stdout + r.stderr)
         finally:
             record.write_text(kept)

@@ -429,6 +429,7 @@ struct _cef_resource_handler_t;
 struct _cef_response_t;
 struct _cef_scheme_handler_factory_t;
 struct _cef_sslinfo_t;
+struct _cef_sslcert_principal_t;
 struct _cef_string_visitor_t;
 struct _cef_task_runner_t;
 struct _cef_value_t;
@@ -987,6 +988,19 @@ typedef struct _cef_display_handler_t {
 
 // There is no resource-request-handler getter in this version: the engine
 // asks get_resource_handler directly (null = the engine loads the resource).
+// The certificate of a connection refused for its certificate; the client
+// only releases it.
+typedef struct _cef_sslinfo_t {
+  cef_base_t base;
+  struct _cef_sslcert_principal_t*(CEF_CALLBACK* get_subject)(struct _cef_sslinfo_t* self);
+  struct _cef_sslcert_principal_t*(CEF_CALLBACK* get_issuer)(struct _cef_sslinfo_t* self);
+  struct _cef_binary_value_t*(CEF_CALLBACK* get_serial_number)(struct _cef_sslinfo_t* self);
+  cef_time_t(CEF_CALLBACK* get_valid_start)(struct _cef_sslinfo_t* self);
+  cef_time_t(CEF_CALLBACK* get_valid_expiry)(struct _cef_sslinfo_t* self);
+  struct _cef_binary_value_t*(CEF_CALLBACK* get_derencoded)(struct _cef_sslinfo_t* self);
+  struct _cef_binary_value_t*(CEF_CALLBACK* get_pemencoded)(struct _cef_sslinfo_t* self);
+} cef_sslinfo_t;
+
 typedef struct _cef_request_handler_t {
   cef_base_t base;
   int(CEF_CALLBACK* on_before_browse)(struct _cef_request_handler_t* self,

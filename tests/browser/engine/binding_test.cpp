@@ -309,18 +309,18 @@ TEST(EngineVersion, MissingExportsRefuseTheLibrary) {
 
 const std::vector<std::string> kClientSwitches = {
     "--ppapi-flash-version=20.0.0.228",
-    "--ppapi-flash-path=PepperFlash\\pepflashplayer.dll",
-    "--process-per-site",
-    "--enable-webgl=1",
-    "--ignore-gpu-blacklist=1",
-    "--high-dpi-support=1",
+    // In the client's own folder, never relative to where it was started.
+    "--ppapi-flash-path=C:\\Users\\\xe7\x8e\xa9\xe5\xae\xb6 "
+    "1\\brsvgw2\\PepperFlash\\pepflashplayer.dll",
+    "--process-per-site", "--enable-webgl=1", "--ignore-gpu-blacklist=1", "--high-dpi-support=1",
     "--force-device-scale-factor=1"};
 
 struct AppUnderTest {
   fake::ScopedApi api;
   cef::Ref<comp::ClientApp> app;
   cef_app_t* table;
-  explicit AppUnderTest(std::string_view extra) : app(cef::New<comp::ClientApp>(extra)) {
+  explicit AppUnderTest(std::string_view extra)
+      : app(cef::New<comp::ClientApp>(extra, L"C:\\Users\\\u73a9\u5bb6 1\\brsvgw2\\")) {
     table = app->ShareApp();
   }
   ~AppUnderTest() { table->base.release(Base(table)); }

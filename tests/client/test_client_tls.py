@@ -1,0 +1,253 @@
+#!/usr/bin/env python3
+"""The publisher's pages over TLS, with the real client under Wine + Xvfb.
+
+One prefix, which trusts the run's throwaway root (tests/fixtures/test_pki.py):
+  - the portal with a valid certificate: the login page runs; a redirect of
+    it down to plain HTTP is cancelled; it opens the game window, whose page
+    follows a link and a redirect to foreign hosts (both handed to the
+    system browser, neither loaded), a redirect down to plain HTTP (cancelled)
+    and a page of its own origin (loaded);
+  - the portal with an expired certificate, one for another host and one
+    from a root nobody trusts: the engine refuses it, and the server, which
+    sees the refused handshake, never receives a request, so none of its
+    pages runs.
+Every server logs each connection's fate and each request.
+"""
+import json
+import sys
+import threading
+import unittest
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import session  # noqa: E402
+from session import demo_sites, winetest  # noqa: E402
+import test_pki  # noqa: E402
+
+PORTAL, GAME, PAYMENT = demo_sites.PORTAL, demo_sites.GAME, demo_sites.PAYMENT
+ACCESS = demo_sites.ACCESS_PATH
+# Hosts of nobody the publisher knows.
+FOREIGN_LINK, FOREIGN_REDIRECT = "127.0.0.7", "127.0.0.8"
+GAME_ADDRESS = f"https://{GAME}/play/?m=game&uid=1|S1|Bob"
+
+STEPS_JS = """
+function report(event, then) {
+  var r = new XMLHttpRequest(); r.open("GET", "/report?event=" + event);
+  if (then) r.onloadend = then;
+  r.send();
+}
+// A step that is cancelled leaves the page in place for the next one; each
+// acts only once its report has arrived.
+function walk(steps, page) {
+  var i = 0;
+  function next() {
+    if (i === steps.length) { report("done-" + page); return; }
+    var s = steps[i++];
+    report("step-" + s[0], function () { s[1](); setTimeout(next, 1500); });
+  }
+  report("loaded-" + page, function () { setTimeout(next, 300); });
+}
+function go(href) { return function () { location.href = href; }; }
+function link(href) {
+  return function () {
+    var a = document.createElement("a"); a.href = href; a.textContent = "link";
+    document.body.appendChild(a); a.click();
+  };
+}
+"""
+
+
+def page(body_js):
+    return (f"<!DOCTYPE html><html><head><meta charset='utf-8'></head><body>"
+            f"<script>{STEPS_JS}{body_js}</script></body></html>").encode()
+
+
+ACCESS_PAGE = page(f"walk([['downgrade', go('/downgrade/')], ['login', go({json.dumps(GAME_ADDRESS)})]],"
+                   " 'access');")
+GAME_PAGE = page(f"walk([['link', link('https://{FOREIGN_LINK}/from-link/')],"
+                 " ['redirect', go('/to-foreign/')], ['downgrade', go('/downgrade/')],"
+                 " ['own', go('/play/next/')]], 'play');")
+OWN_PAGE = page("report('loaded-own');")
+# What a server that must never be reached would run.
+BAD_PAGE = page("report('bad-page-ran');")
+REDIRECTS = {
+    "/downgrade/": lambda host: f"http://{host}/plain/",
+    "/to-foreign/": lambda host: f"https://{FOREIGN_REDIRECT}/from-redirect/",
+}
+
+
+class Servers:
+    """Named servers; each logs (name, event): "handshake" (or
+    "handshake-failed") and "closed" for each connection, and each request's
+    path."""
+
+    def __init__(self):
+        self.log = []
+        self.lock = threading.Lock()
+        self.running = {}
+
+    def add(self, name, host, port, kind=None):
+        server = ThreadingHTTPServer((host, port), self.handler(name, kind is not None))
+        server.daemon_threads = True
+        if kind:
+            test_pki.serve_tls(server, kind)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        self.running[name] = server
+
+    def stop(self, name=None):
+        for n in [name] if name else list(self.running):
+            server = self.running.pop(n)
+            server.shutdown()
+            server.server_close()
+
+    def events(self, name):
+        with self.lock:
+            return [e for (n, e) in self.log if n == name]
+
+    def requests(self, name):
+        return [e for e in self.events(name) if e.startswith("/")]
+
+    def wait(self, predicate, timeout, what):
+        try:
+            return winetest.wait_for(predicate, timeout, what=what)
+        except TimeoutError as e:
+            with self.lock:
+                tail = "\n".join(f"  {n} {ev}" for (n, ev) in self.log[-25:])
+            raise AssertionError(f"{e}; the servers' last events:\n{tail}") from None
+
+    def reported(self, name, event):
+        return f"/report?event={event}" in self.events(name)
+
+    def handler(self, name, tls):
+        servers = self
+
+        class Handler(BaseHTTPRequestHandler):
+            protocol_version = "HTTP/1.1"
+
+            def log_message(self, *args):
+                pass
+
+            def note(self, event):
+                with servers.lock:
+                    servers.log.append((name, event))
+
+            def setup(self):
+                if tls:
+                    # The engine checks the certificate once the handshake is
+                    # done, and then may close without a request.
+                    try:
+                        self.request.do_handshake()
+                    except OSError:
+                        self.note("handshake-failed")
+                        raise
+                    self.note("handshake")
+                super().setup()
+
+            def finish(self):
+                super().finish()
+                self.note("closed")
+
+            def do_GET(self):
+                self.note(self.path)
+                host = self.headers.get("Host", "").split(":")[0]
+                if self.path in REDIRECTS:
+                    self.send_response(302)
+                    self.send_header("Location", REDIRECTS[self.path](host))
+                    self.send_header("Content-Length", "0")
+                    self.end_headers()
+                    return
+                body = b""
+                if name == "portal" and self.path.startswith(ACCESS):
+                    body = ACCESS_PAGE
+                elif name == "game" and self.path.startswith("/play/next/"):
+                    body = OWN_PAGE
+                elif name == "game" and self.path.startswith("/play/"):
+                    body = GAME_PAGE
+                elif self.path != "/report" and not self.path.startswith("/report?"):
+                    body = BAD_PAGE
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html; charset=utf-8")
+                self.send_header("Content-Length", str(len(body)))
+                self.send_header("Cache-Control", "no-store")
+                self.end_headers()
+                self.wfile.write(body)
+
+        return Handler
+
+
+class ClientTls(session.ClientTestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.prefix = winetest.Prefix.fresh()
+        cls.install = session.ClientInstall(cls.prefix, uid="1", suid="tls")
+        cls.sites = cls.servers = Servers()
+        cls.servers.add("game", GAME, 443, "site")
+        cls.servers.add("payment", PAYMENT, 443, "site")
+        # Where the refused redirects would have led.
+        cls.servers.add("plain-portal", PORTAL, 80)
+        cls.servers.add("plain-game", GAME, 80)
+        cls.servers.add("foreign-link", FOREIGN_LINK, 443, "site")
+        cls.servers.add("foreign-redirect", FOREIGN_REDIRECT, 443, "site")
+
+    def start_window(self):
+        return winetest.wait_for(lambda: self.windows("Game_start"), 60, what="the start window")[0]
+
+    def test_valid_certificate_the_publishers_pages_and_nothing_else(self):
+        s = self.servers
+        s.add("portal", PORTAL, 443, "site")
+        try:
+            self.with_client(self.play_over_tls)
+        finally:
+            s.stop("portal")
+
+    def play_over_tls(self, client):
+        s = self.servers
+        s.wait(lambda: s.reported("portal", "loaded-access"), 90,
+               "the login page, served over TLS, running")
+        # The last step leaves for a page of the game's own origin.
+        s.wait(lambda: s.reported("game", "loaded-own"), 90,
+               "the game origin's own page loaded in the game window")
+        self.assertIn("/downgrade/", s.events("portal"), "the login page asked for the downgrade")
+        self.assertIn("/to-foreign/", s.events("game"), "the game page asked for the redirect")
+        for name in ("plain-portal", "plain-game", "foreign-link", "foreign-redirect"):
+            self.assertEqual(s.events(name), [], f"{name} was reached")
+        self.assertEqual([p for p in s.requests("game") + s.requests("portal")
+                          if "bad-page-ran" in p], [], "a page meant for nobody ran")
+        recorder = self.prefix.winpath(self.install.recorder)
+        recorded = winetest.wait_for(lambda: len(self.install.recorded()) >= 2 and
+                                     self.install.recorded(), 20, what="two system-browser hand-offs")
+        self.assertEqual(sorted(recorded),
+                         sorted([f'"{recorder}" "https://{FOREIGN_LINK}/from-link/"',
+                                 f'"{recorder}" "https://{FOREIGN_REDIRECT}/from-redirect/"']),
+                         "the foreign link and redirect went to the system browser, nothing else")
+        self.assertEqual(self.windows("Game_login"), [], "the login page left for the game")
+        game = self.window("Game_client")
+        self.assertEqual(game["text"], "S1-Bob")
+        winetest.click_until(game["x"] + game["w"] - 18, game["y"] + 16,
+                             lambda: not self.windows("Game_client"), "the game window closed")
+        self.assertEqual(session.close_client(self.prefix, client, self.start_window()), 0)
+
+    def test_bad_certificates_are_refused_before_any_page(self):
+        for kind in ("expired", "wronghost", "untrusted"):
+            with self.subTest(certificate=kind):
+                name = f"portal-{kind}"
+                self.servers.add(name, PORTAL, 443, kind)
+                try:
+                    self.with_client(lambda client: self.refused(client, name))
+                finally:
+                    self.servers.stop(name)
+
+    def refused(self, client, name):
+        s = self.servers
+        # A connection the engine ends after the handshake, without asking
+        # for anything: it has refused the certificate.
+        s.wait(lambda: "closed" in s.events(name) or s.requests(name), 90,
+               "the engine's connection to the portal, ended")
+        self.assertEqual(s.requests(name), [],
+                         "a request reached the server with the bad certificate")
+        self.assertEqual(session.close_client(self.prefix, client, self.start_window()), 0)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
