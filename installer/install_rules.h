@@ -33,4 +33,16 @@ bool IsWindows7(const OsVersion& version);
 // The pin step's own guard: NT 6.0 to 6.3.
 bool PinAllowedByVersion(const OsVersion& version);
 
+// Whether a shell folder's path can root an installation: a drive ("X:\")
+// or a share ("\\server\share") path, never one relative to the current
+// drive or folder, a device path or one with "." or ".." parts.
+bool IsAbsoluteFolder(const std::wstring& path);
+
+// Run-state marker's text: whether the run that wrote it was a first install.
+inline constexpr char kMarkerFirstInstall[] = "first install";
+inline constexpr char kMarkerReinstall[] = "re-install";
+// A run that finds the marker of one that never completed keeps its kind;
+// otherwise the client's presence decides.
+bool IsFirstInstall(bool marker_found, const std::string& marker_text, bool client_present);
+
 }  // namespace installer

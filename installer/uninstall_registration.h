@@ -7,12 +7,15 @@
 
 namespace installer {
 
-// Records the key's item, then writes the six values of
-// HKCU\...\Uninstall\brsvgw2.
-void RegisterUninstallEntry(UninstallItems& items, const std::wstring& install_folder);
+// Records the entry's item; the list holding it is written before the entry.
+void AddUninstallEntryItem(UninstallItems& items);
 
-// Writes the items, in order, to install folder + "unist\unist.xml" through
-// the system's XML DOM.
-void WriteUninstallList(const UninstallItems& items, const std::wstring& install_folder);
+// Writes the values of HKCU\...\Uninstall\brsvgw2; true when every one was.
+bool RegisterUninstallEntry(const std::wstring& install_folder);
+
+// Writes the items, in order, through the system's XML DOM beside install
+// folder + "unist\unist.xml", flushes it, reads it back and only then
+// renames it into place: true when the list there is the whole new one.
+bool WriteUninstallList(const UninstallItems& items, const std::wstring& install_folder);
 
 }  // namespace installer

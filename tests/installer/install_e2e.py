@@ -350,6 +350,21 @@ class Scenario:
         self.test.assertEqual(lines[-1], "", "the log ends with a whole line")
         return [re.sub(r"^\d+ ms  | \(\d+ ms\)$", "", line) for line in lines[:-1]]
 
+    @staticmethod
+    def steps_and_reports(log):
+        """The log's steps, and apart the report lines, which the reports'
+        own thread writes between them."""
+        return ([line for line in log if not line.startswith("report ")],
+                [line for line in log if line.startswith("report ")])
+
+    def staging_win(self, log):
+        """This run's staging folder, as its archive step names it."""
+        found = [re.match(r"write archive (.*\\)MainWin\.zip:", line) for line in log]
+        found = [m.group(1) for m in found if m]
+        self.test.assertEqual(len(found), 1, log)
+        self.test.assertRegex(found[0], "^" + re.escape(self.install_win) + r"setup_new\.\d+\\$")
+        return found[0]
+
     def expected_items(self, uid, pinned):
         """The uninstall list of one installation, in its fixed order."""
         group = self.programs_win() + "\\Brisvane"
@@ -392,19 +407,25 @@ class InstallFlow(unittest.TestCase):
             self.assertEqual(s.run_installer("zc12345_brsv2.exe"), 0)
             winetest.wait_for(s.client_starts, what="the client's start")
             s.check_reports(service, ["1", "2", "3"], "12345")
-        # Every step with its result, in the order of the run.
+        # Every step with its result, in the order of the run; the reports
+        # go out on their own thread, in their order, between the steps.
         log = s.install_log()
-        self.assertRegex(log[2], r"^disk space " + re.escape(s.appdata_win) +
+        steps, reports = s.steps_and_reports(log)
+        self.assertRegex(steps[4], r"^disk space " + re.escape(s.appdata_win) +
                          r"\\: needs \d+ KiB, has \d+ KiB$")
-        self.assertEqual(log[3:], [
-            f"install folder {s.install_win}: ok", "first install",
-            f"write archive {s.install_win}MainWin.zip: ok",
+        staging = s.staging_win(log)
+        self.assertEqual(steps[2:4] + steps[5:], [
+            f"shell folders {s.install_win}: ok", "path length: ok",
+            f"install folder {s.install_win}: ok", "first install", "run marker: written",
+            f"write archive {staging}MainWin.zip: ok",
             "unpack unists.exe: 0x00000000", "unpack devurevuveZE.exe: 0x00000000",
-            "unpack archive: done", "delete archive: ok", "package installer: exit code 0",
-            "shortcuts: done", "uninstall entry: done", 'uid "zc12345", filename "brsv2"',
-            "settings: ok", "report 1: 0 sent", "client: started", "uninstall list: done",
-            "report 2: 0 sent", "report 3: 0 sent", "end"])
-
+            "unpack archive: done", "package installer: exit code 0", "check files: 4 ok",
+            "running client: none", "swap: 5 files in place", 'uid "zc12345", filename "brsv2"',
+            "settings: ok", "client: started", "shortcuts: done", "uninstall list: done",
+            "uninstall entry: done", "end: installed"])
+        self.assertEqual(reports, ["report 1: 0 sent", "report 2: 0 sent", "report 3: 0 sent"])
+        # Nothing of the run is left beside the installation.
+        self.assertFalse((s.install / "setup_run").exists())
         self.assertEqual(files_under(s.install), sorted(STAND_IN_FILES + ["stand_in_client.log"]))
         # The program created this file itself, so its bytes are its writes in order.
         self.assertEqual((s.install / "config.ini").read_bytes(),
@@ -439,9 +460,13 @@ class InstallFlow(unittest.TestCase):
             self.assertEqual(s.run_installer("abc123_brsv2 (1).exe"), 0)
             s.check_reports(service, ["1", "2"], "abc123")
         log = s.install_log()
-        for line in ["client present: re-install", "client: already running, not started",
-                     "report 1: 1 failed", "report 2: 1 failed"]:
+        # The running client was asked to close before its files were
+        # swapped, and the new one started.
+        for line in ["client present: re-install", "running client: closed on request",
+                     "client: started", "report 1: 1 failed", "report 2: 1 failed",
+                     "end: installed"]:
             self.assertIn(line, log)
+        self.assertIn("end on request", s.client_log())
         # Keys and values only: Wine rewrites the whole profile file on each
         # write (spacing, blank lines), where Windows changes just the line.
         settings = read_ini(ini)
@@ -449,10 +474,9 @@ class InstallFlow(unittest.TestCase):
         self.assertEqual(settings["brsv2"]["player"], "kept")
         self.assertEqual({k: settings["brsv2"][k] for k in ("uid", "filename", "gid", "hotName")},
                          {"uid": "abc123", "filename": "brsv2", "gid": "435", "hotName": "F10"})
-        self.assertEqual(len(s.client_starts()), 1)  # no second client
-        # The package ran again: it replaced what was free and, as the running
-        # client's program is locked (Wine, like Windows, refuses to write a
-        # running image), it retried briefly, left that one and went on.
+        self.assertEqual(len(s.client_starts()), 2)  # one at a time
+        self.assertEqual(len(s.running_programs("orvelbrsvgw.exe")), 1)
+        # The package ran again: every file is the new one, the damaged one too.
         self.assertEqual(skin.read_bytes(), original_skin)
         self.assertEqual((s.install / "orvelbrsvgw.exe").read_bytes(),
                          (TESTS / "stand_in_client.exe").read_bytes())
