@@ -91,6 +91,9 @@ bool CGameInstallApp::RunInstallFlow() {
   run.identity = IdentityFromModulePath(platform::ModulePath());
   ReportQueue reports(log, run.identity.uid);
   const Stop stop = InstallSteps(log, reports, run);
+  // Whatever the run stopped at, its staging folder goes (what a package
+  // that outlived its installer still holds goes with a later run).
+  if (!run.staging.empty()) (void)RemoveFolderTree(run.staging);
   // The client is not waiting on this: it started once its files were in place.
   reports.Finish(kReportsWaitMs);
   if (stop == Stop::kNone) EndRun(log, run);
@@ -256,10 +259,22 @@ bool CGameInstallApp::RunPackageInstaller(InstallLog& log, const Run& run) {
     // folder switch last, unquoted, spaces and trailing "\" kept. Its exit
     // code is logged, not trusted: what it placed is checked next.
     const std::wstring parameters = L"/S /D=" + run.staging;
+    // A job that ends the package with this program, so one that outlived an
+    // ended installer never writes on while the next run cleans up.
+    platform::ScopedHandle job(CreateJobObjectW(nullptr, nullptr));
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (job && !SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits,
+                                        sizeof(limits))) {
+      job.Reset();
+    }
     HANDLE started = nullptr;
     (void)StartRegularFile(nullptr, package_path, parameters.c_str(), nullptr, SW_SHOW, &started);
     if (!started) return Said{false, L"start failed, " + ErrorText(GetLastError())};
     platform::ScopedHandle process(started);
+    // Windows 7 refuses a second job to a process that has one: it then runs
+    // without, as before.
+    if (job) (void)AssignProcessToJobObject(job.get(), process.get());
     WaitForSingleObject(process.get(), INFINITE);
     DWORD code = 0;
     if (!GetExitCodeProcess(process.get(), &code)) return Said{false, L"exit code unknown"};
@@ -297,7 +312,6 @@ bool CGameInstallApp::SwapIn(InstallLog& log, Run& run) {
                                                 : L", old files kept aside for the next run")};
   });
   if (swapped.ok && !RemoveFolderTree(run.backup)) log.Line(L"old files: some left to remove");
-  (void)RemoveFolderTree(run.staging);  // what is left of it goes with the next run
   return swapped.ok || Failed(L"the new files could not take the old ones' place");
 }
 
