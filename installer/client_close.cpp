@@ -1,20 +1,14 @@
 #include "installer/client_close.h"
 
-#include <psapi.h>
-
-#include <cwctype>
 #include <vector>
 
+#include "installer/install_rules.h"
+#include "installer/process_check.h"
 #include "platform/win/close_request.h"
 #include "platform/win/scoped.h"
 
 namespace installer {
 namespace {
-
-std::wstring Lower(std::wstring text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
-  return text;
-}
 
 std::wstring ImagePath(HANDLE process) {
   std::vector<wchar_t> path(32768);
@@ -45,20 +39,15 @@ BOOL CALLBACK PostToStartWindow(HWND window, LPARAM context) {
 }  // namespace
 
 ClientsClosed CloseClientsOf(const std::wstring& client_path, DWORD wait_ms) {
-  const std::wstring wanted = Lower(client_path);
-  std::vector<DWORD> ids(4096);
-  DWORD bytes = 0;
-  if (!EnumProcesses(ids.data(), static_cast<DWORD>(ids.size() * sizeof(DWORD)), &bytes)) {
-    bytes = 0;
-  }
-  ids.resize(bytes / sizeof(DWORD));
+  const std::wstring wanted = LowerCase(client_path);
+  const std::vector<DWORD> ids = ListProcessIds();
   PostTo to{{}, platform::CloseRequestMessage()};
   std::vector<platform::ScopedHandle> processes;
   for (DWORD pid : ids) {
     if (pid == 0 || pid == GetCurrentProcessId()) continue;
     platform::ScopedHandle process(
         OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid));
-    if (!process || Lower(ImagePath(process.get())) != wanted) continue;
+    if (!process || LowerCase(ImagePath(process.get())) != wanted) continue;
     to.pids.push_back(pid);
     processes.push_back(std::move(process));
   }

@@ -1,5 +1,7 @@
 #include "installer/install_rules.h"
 
+#include <cwctype>
+
 namespace installer {
 
 InstallerIdentity IdentityFromModulePath(const std::wstring& module_path) {
@@ -23,6 +25,11 @@ bool IsWindows7(const OsVersion& version) {
 
 bool PinAllowedByVersion(const OsVersion& version) {
   return version.queried && version.major > 5 && version.minor < 4;
+}
+
+std::wstring LowerCase(std::wstring text) {
+  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
+  return text;
 }
 
 bool IsAbsoluteFolder(const std::wstring& path) {

@@ -33,6 +33,10 @@ bool IsWindows7(const OsVersion& version);
 // The pin step's own guard: NT 6.0 to 6.3.
 bool PinAllowedByVersion(const OsVersion& version);
 
+// Letter case aside, as Windows compares file names (the runtime's wide
+// lower case, unit by unit).
+std::wstring LowerCase(std::wstring text);
+
 // Whether a shell folder's path can root an installation: a drive ("X:\")
 // or a share ("\\server\share") path, never one relative to the current
 // drive or folder, a device path or one with "." or ".." parts.

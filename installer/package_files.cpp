@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cwchar>
-#include <cwctype>
 
+#include "installer/install_rules.h"
 #include "platform/text/utf.h"
 
 namespace installer {
@@ -33,11 +33,6 @@ bool IsSafePart(std::wstring_view part) {
   return std::none_of(part.begin(), part.end(), [](wchar_t c) {
     return c < 0x20 || std::wcschr(L"<>:\"/|?*", c) != nullptr;
   });
-}
-
-std::wstring Lower(std::wstring text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
-  return text;
 }
 
 }  // namespace
@@ -75,7 +70,7 @@ bool ParsePackageFileList(std::string_view text, std::vector<PackageFile>* files
     file.sha256 = std::string(line.substr(first + 1, 64));
     file.path = platform::Utf8ToWide(line.substr(second + 1));
     // Names differ on Windows only beyond case.
-    std::wstring key = Lower(file.path);
+    std::wstring key = LowerCase(file.path);
     if (!IsSafeRelativePath(file.path) || std::find(seen.begin(), seen.end(), key) != seen.end()) {
       files->clear();
       return false;
