@@ -59,9 +59,20 @@ class Prefix:
         return env
 
     def run_wine(self, args, timeout=300, check=True, **kw):
-        """Runs `wine args...` and waits; returns the CompletedProcess."""
-        return subprocess.run(["wine", *map(str, args)], env=self.env(), timeout=timeout,
-                              check=check, capture_output=True, **kw)
+        """Runs `wine args...` and waits for it; returns the CompletedProcess
+        with its output as bytes. The output goes through files, not pipes: a
+        Wine process the command starts (services, a device host) can keep a
+        pipe open long after the command ended, and reading it to its end
+        then waits for that process."""
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            r = subprocess.run(["wine", *map(str, args)], env=self.env(), timeout=timeout,
+                               stdin=subprocess.DEVNULL, stdout=out, stderr=err, **kw)
+            out.seek(0)
+            err.seek(0)
+            r.stdout, r.stderr = out.read(), err.read()
+        if check:
+            r.check_returncode()
+        return r
 
     def start_wine(self, args, **kw):
         return subprocess.Popen(["wine", *map(str, args)], env=self.env(), **kw)
