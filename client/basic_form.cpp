@@ -8,6 +8,7 @@
 #include "client/cef_form.h"
 #include "client/cef_game_form.h"
 #include "client/settings_file.h"
+#include "client/session_end.h"
 #include "client/window_messages.h"
 #include "orvel/client_settings.h"
 #include "platform/win/close_request.h"
@@ -61,6 +62,8 @@ LRESULT BasicForm::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
   } else if (msg == client::WM_GAME_WINDOW_CLOSED) {
     OnGameWindowClosed();
     return 0;
+  } else if (msg == WM_ENDSESSION) {
+    client::OnEndSession(wparam);
   } else if (msg == WM_DESTROY) {
     client::DropGameAddresses(hwnd_);
   } else if (static const UINT close_request = platform::CloseRequestMessage();

@@ -1,14 +1,12 @@
 #include "client/browser_hooks.h"
 
-#include <shellapi.h>
-
 #include <memory>
 
+#include "client/browser/cef_control_base.h"
 #include "client/browser/cef_manager.h"
 #include "client/browser/cef_native_control.h"
-#include "client/system_browser_address.h"
-#include "kit/base/thread_check.h"
-#include "kit/base/thread_manager.h"
+#include "client/browser/engine_menu.h"
+#include "client/system_browser_handoff.h"
 
 namespace client {
 
@@ -19,12 +17,18 @@ ui::Control* CreateBrowserControl(const std::wstring& class_name) {
   return new comp::CefNativeControl();
 }
 
+void LimitEngineMenu(comp::CefControlBase* control) {
+  // Engine threads; no window state is read.
+  control->SetBeforeContextMenuCallback(&comp::TrimEngineMenu);
+  control->SetContextMenuCommandCallback(
+      [](cef_context_menu_params_t* params, int command_id, cef_event_flags_t) {
+        return !comp::IsEngineMenuCommandAllowed(params, command_id);
+      });
+}
+
 void OpenInSystemBrowser(const std::wstring& address) {
-  if (!IsSystemBrowserAddress(address)) return;
-  base::ThreadManager::PostTask(base::kUiThread, [address] {
-    // The result is not checked: nothing to tell the page.
-    (void)ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
-  });
+  // Nothing to tell the page about the result.
+  StartSystemBrowserHandOff(address);
 }
 
 }  // namespace client

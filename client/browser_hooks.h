@@ -11,6 +11,9 @@
 namespace ui {
 class Control;
 }
+namespace comp {
+class CefControlBase;
+}
 
 namespace client {
 
@@ -18,9 +21,14 @@ namespace client {
 // client), nullptr for every other element.
 ui::Control* CreateBrowserControl(const std::wstring& class_name);
 
+// The engine's context menu in `control` keeps only the editing commands of
+// a field, the copy of a selection and the client's own items; a command it
+// no longer shows (an accelerator) does nothing.
+void LimitEngineMenu(comp::CefControlBase* control);
+
 // Opens `address` in the system's browser when it is an absolute http: or
-// https: address; anything else stays inside the client. Any thread: the
-// shell call itself runs on the UI thread, which has OLE.
+// https: address; anything else stays inside the client. Any thread; the
+// shell runs in a helper process (system_browser_handoff.h).
 void OpenInSystemBrowser(const std::wstring& address);
 
 }  // namespace client

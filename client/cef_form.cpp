@@ -9,7 +9,6 @@
 #include "client/page_messages.h"
 #include "client/window_messages.h"
 #include "kit/base/thread_check.h"
-#include "kit/base/thread_manager.h"
 #include "kit/ui/rich_edit.h"
 #include "orvel/client_settings.h"
 
@@ -17,9 +16,6 @@ namespace {
 
 const client::PolicyHosts kPolicyHosts{settings::kPortalHost, settings::kPaymentHost,
                                        settings::kGameHost};
-// A page whose sub-resource never arrives never ends its load; it is shown
-// after this long anyway.
-constexpr int kShowBoundMs = 10 * 1000;
 
 }  // namespace
 
@@ -43,6 +39,7 @@ void CefForm::InitWindow() {
   cef_control_ = dynamic_cast<comp::CefControlBase*>(FindControl(L"cef_control"));
   if (!cef_control_) return;
 
+  client::LimitEngineMenu(cef_control_);
   cef_control_->SetLoadEndCallback(ToWeakCallback([this](int status) { OnLoadEnd(status); }));
   // The policy runs on an engine thread: it reads only values fixed before
   // the browser exists, never the window object.
@@ -68,31 +65,16 @@ void CefForm::InitWindow() {
     client::OpenInSystemBrowser(target);
     return true;  // loaded here too, where the policy applies to it
   }));
-  cef_control_->SetRenderProcessTerminatedCallback(
-      ToWeakCallback([this](cef_termination_status_t) { OnRendererEnded(); }));
-  cef_control_->SetLoadStartCallback(ToWeakCallback([this] { OnLoadStart(); }));
+  // A page whose sub-resource never arrives never ends its load; it is
+  // shown once the bound has passed anyway.
+  recovery_.Attach(cef_control_, hwnd_, ToWeakCallback([this] {
+                     if (!loaded_page_) ShowPage();
+                   }));
   LoadAccessAddress();
 }
 
-void CefForm::OnLoadStart() {
-  if (show_bound_armed_) return;
-  show_bound_armed_ = true;
-  base::ThreadManager::PostDelayedTask(base::kUiThread, ToWeakCallback([this] {
-                                         if (!loaded_page_) ShowPage();
-                                       }),
-                                       kShowBoundMs);
-}
-
 void CefForm::LoadAccessAddress() {
-  if (!cef_control_) return;
-  cef_control_->LoadURL(
-      cef::String::FromWide(client::BuildAccessAddress(access_base_, uid_, suid_)));
-}
-
-void CefForm::OnRendererEnded() {
-  // A page whose renderer is gone stays white; a renderer that ends again at
-  // once is not restarted in a loop.
-  if (renderer_reloads_.Allow(GetTickCount64())) LoadAccessAddress();
+  recovery_.LoadOwnAddress(client::BuildAccessAddress(access_base_, uid_, suid_));
 }
 
 void CefForm::OnLoadEnd(int http_status) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "client/rate_limit.h"
+#include "client/load_recovery.h"
 #include "kit/comp/shadow_wnd_base.h"
 
 namespace comp {
@@ -37,13 +37,9 @@ class CefForm : public comp::ShadowWndBase {
   std::wstring GetSkinFile() override;
 
  private:
-  // The first load start starts the bound after which the page is shown
-  // even though its load has not ended.
-  void OnLoadStart();
   void OnLoadEnd(int http_status);
   // Registers the page's native function and shows the window at its anchor.
   void ShowPage();
-  void OnRendererEnded();
   bool OnClicked(ui::EventArgs* args);
 
   comp::CefControlBase* cef_control_ = nullptr;
@@ -51,8 +47,9 @@ class CefForm : public comp::ShadowWndBase {
   ui::RichEdit* edit_url_ = nullptr;                 // never bound here
   HWND owner_ = nullptr;
   bool loaded_page_ = false;
-  bool show_bound_armed_ = false;
-  client::RateLimit renderer_reloads_{60 * 1000};
+  // Failed loads and a lost renderer; its bound shows a page whose load
+  // has not ended.
+  client::LoadRecovery recovery_;
   std::wstring uid_;
   std::wstring suid_;
   std::wstring access_base_;

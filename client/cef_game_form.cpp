@@ -30,6 +30,7 @@ void CefGameForm::InitWindow() {
   cef_control_ = dynamic_cast<comp::CefControlBase*>(FindControl(L"cef_control"));
   label_title_ = dynamic_cast<ui::Label*>(FindControl(L"label_title"));
   if (cef_control_) {
+    client::LimitEngineMenu(cef_control_);
     cef_control_->SetLoadEndCallback(ToWeakCallback([this](int /*http_status*/) {
       client::RegisterShowMessageBox(cef_control_, *this, hwnd_);
     }));
@@ -37,7 +38,8 @@ void CefGameForm::InitWindow() {
     cef_control_->SetBeforeNavigateCallback(
         [](comp::BrowserRef, comp::FrameRef, cef::Ref<cef_request_t>, bool) { return false; });
     cef_control_->SetPopupCallback([](const std::wstring&) { return true; });
-    cef_control_->LoadURL(cef::String::FromWide(game_address_));
+    recovery_.Attach(cef_control_, hwnd_, nullptr);
+    recovery_.LoadOwnAddress(game_address_);
   }
   CenterWindow();
   max_button_ = dynamic_cast<ui::Button*>(FindControl(L"maxbtn"));

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "client/load_recovery.h"
 #include "kit/comp/shadow_wnd_base.h"
 
 namespace comp {
@@ -54,4 +55,5 @@ class CefGameForm : public comp::ShadowWndBase {
   ui::Button* max_button_ = nullptr;
   ui::Button* restore_button_ = nullptr;
   bool returned_to_start_ = false;
+  client::LoadRecovery recovery_;
 };

@@ -13,6 +13,8 @@
 #include "client/main_thread.h"
 #include "client/start_rules.h"
 #include "client/single_client.h"
+#include "client/system_browser_address.h"
+#include "client/system_browser_handoff.h"
 #include "platform/win/files.h"
 #include "platform/win/scoped.h"
 
@@ -33,6 +35,11 @@ constexpr DWORD kWaitForRunningClientMs = 30000;
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  // The client's own helper for the system browser: nothing else runs.
+  const std::vector<std::wstring> args = Arguments();
+  if (std::optional<std::wstring> address = client::HandOffAddress(args)) {
+    return client::RunSystemBrowserHandOff(*address);
+  }
   comp::CefManager* manager = comp::CefManager::GetInstance();
   manager->PrepareRuntimeEnvironment();
 
@@ -45,7 +52,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // OLE serves the windows of the browser process; the engine's own
   // processes start as the engine has them, without it.
   std::optional<platform::ScopedOle> ole;
-  if (!client::IsEngineSubprocess(Arguments())) {
+  if (!client::IsEngineSubprocess(args)) {
+    manager->CheckRuntimeFiles();
     single_client.emplace();
     if (!single_client->Acquired()) {
       // A client that is still starting has no window yet: wait for it

@@ -40,4 +40,19 @@ bool IsSystemBrowserAddress(std::wstring_view address) {
   return true;
 }
 
+std::wstring HandOffArguments(std::wstring_view address) {
+  std::wstring args(kHandOffSwitch);
+  args += L" \"";
+  args += address;
+  args += L"\"";
+  return args;
+}
+
+std::optional<std::wstring> HandOffAddress(const std::vector<std::wstring>& args) {
+  if (args.size() != 2 || args[0] != kHandOffSwitch || !IsSystemBrowserAddress(args[1])) {
+    return std::nullopt;
+  }
+  return args[1];
+}
+
 }  // namespace client

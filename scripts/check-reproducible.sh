@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the product trees (win64, win32) of the current commit in fresh
 # clones at different paths and compares what is shipped byte for byte: the
-# client, the uninstaller, the package, its archive, the installer and their
-# symbol files. Prints each file's hash and every difference; exit 1 on one.
+# client, the engine's signed libraries, the uninstaller, the package, its
+# archive, the installer and their symbol files. Prints each file's hash and every difference; exit 1 on one.
 #
 #   scripts/check-reproducible.sh             two fresh builds, compared
 #   scripts/check-reproducible.sh <build>     one fresh build against <build>,
@@ -27,6 +27,8 @@ trap '[ $differ = 1 ] || rm -rf "$scratch"' EXIT
 
 shipped=(
   win64/stage/orvelbrsvgw.exe win64/symbols/orvelbrsvgw.exe.debug
+  win64/stage/cef/libcef.dll win64/stage/cef/libEGL.dll win64/stage/cef/libGLESv2.dll
+  win64/stage/cef/d3dcompiler_47.dll
   win32/installer/package/orvel_package/unists.exe win32/symbols/unists.exe.debug
   win32/installer/package/orvel_package/devurevuveZE.exe
   win32/installer/package/orvel_package/MainWin.zip

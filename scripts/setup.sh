@@ -14,9 +14,9 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format
   googletest libgtest-dev libgmock-dev libpugixml-dev zlib1g-dev
   nsis xvfb xdotool x11-utils imagemagick
-  fonts-liberation fonts-wqy-microhei python3 python3-fonttools python3-pil
+  fonts-liberation fonts-wqy-microhei python3 python3-fonttools python3-pil python3-pyflakes
   zip unzip libarchive-tools p7zip-full dpkg-dev locales ca-certificates procps iproute2 openssl
-  osslsigncode
+  osslsigncode libengine-pkcs11-openssl softhsm2 opensc
 )
 
 # npm may come from elsewhere (Node.js' own packages); Debian's only when absent.

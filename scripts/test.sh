@@ -3,17 +3,19 @@
 # tier only: unit (native unit tests, fuzz runs, format), wine (Windows test
 # programs under Wine), e2e (the real programs under Wine + Xvfb),
 # reproducible (the product trees built again elsewhere, compared byte for
-# byte with this build: one more win64 + win32 build). The Wine tiers run in
+# byte with this build: one more win64 + win32 build), release (one release
+# by scripts/release.sh through a SoftHSM2 token and a loopback time-stamp
+# service: the product trees once more, in release mode). The Wine tiers run in
 # a network namespace of their own (scripts/harness.sh), so two runs, or a
 # run and the demo, can go on at once.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/env.sh"
 tiers=("$@")
-[ ${#tiers[@]} -gt 0 ] || tiers=(unit wine e2e reproducible)
+[ ${#tiers[@]} -gt 0 ] || tiers=(unit wine e2e reproducible release)
 source "$here/netns.sh"
 for tier in "${tiers[@]}"; do  # before the build: at once when no namespace can be made
-  case $tier in wine|e2e) netns_private || netns_unshare_options >/dev/null ;; esac
+  case $tier in wine|e2e|release) netns_private || netns_unshare_options >/dev/null ;; esac
 done
 "$here/setup.sh"
 "$here/build.sh"
@@ -37,7 +39,9 @@ for tier in "${tiers[@]}"; do
         exit \$rc" || status=1 ;;
     reproducible)
       "$here/check-reproducible.sh" "$ORVEL_BUILD" || status=1 ;;
-    *) echo "error: unknown tier '$tier' (unit, wine, e2e, reproducible)" >&2; exit 2 ;;
+    release)
+      ctest --test-dir "$ORVEL_BUILD/native" -L release --output-on-failure || status=1 ;;
+    *) echo "error: unknown tier '$tier' (unit, wine, e2e, reproducible, release)" >&2; exit 2 ;;
   esac
 done
 [ $status = 0 ] && echo "== all tests passed" || echo "== some tests FAILED"

@@ -163,26 +163,42 @@ def length_of(steps, name):
 
 def bare_window_once(prefix, install, sites):
     """The engine alone in the installed layout, on the same access page:
-    its own process start -> main frame load end."""
+    its own process start -> main frame load end. A start that reports no
+    load end in time is said with its report and tried once more: one run in
+    three was seen to miss the bound, its engine still starting."""
     wine_up(prefix)
     shutil.copyfile(BARE, install / "bare_window.exe")
     report = install / "bare_report.txt"
     env = prefix.env(ORVEL_HOST_REPORT=prefix.winpath(report))
-    proc = subprocess.Popen(["wine", str(install / "bare_window.exe"),
-                             f"--bare-url={access_address(sites)}", "--bare-close-delay=500",
-                             "--disable-gpu"], env=env, cwd=install, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def load_end():
         text = report.read_text(errors="replace") if report.exists() else ""
         m = re.search(r"load_end \d+ status (\d+) ms (\d+)", text)
         return m and (int(m.group(1)), int(m.group(2)))
 
-    status, ms = winetest.wait_for(load_end, timeout=120, interval=0.05, what="bare load end")
-    proc.wait(120)
-    if status != 200:
-        raise SystemExit(f"error: bare window: status {status}")
-    return ms / 1000
+    for attempt in (1, 2):
+        report.unlink(missing_ok=True)
+        proc = subprocess.Popen(["wine", str(install / "bare_window.exe"),
+                                 f"--bare-url={access_address(sites)}", "--bare-close-delay=500",
+                                 "--disable-gpu"], env=env, cwd=install, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            status, ms = winetest.wait_for(load_end, timeout=120, interval=0.05,
+                                           what="bare load end")
+        except TimeoutError:
+            said = report.read_text(errors="replace").strip() if report.exists() else ""
+            say(f"bare window, try {attempt}: no load end in 120 s; "
+                f"its report: {said[-600:] or '(none: the engine never reached the page)'}")
+            prefix.kill()
+            proc.wait(60)
+            if attempt == 2:
+                raise SystemExit("error: bare window: no load end in two tries")
+            wine_up(prefix)
+            continue
+        proc.wait(120)
+        if status != 200:
+            raise SystemExit(f"error: bare window: status {status}")
+        return ms / 1000
 
 
 def unpack_floor(package):

@@ -4,7 +4,7 @@ under Wine with its progress window and silent (/S), and natively with 7z x;
 with its size.
 Runs inside scripts/harness.sh (see package_variants.sh).
 
-Usage: package_variants.py <package.nsi> <files.nsh> [variant...]
+Usage: package_variants.py <package.nsi> <files.nsh> <product.nsh> [variant...]
 """
 import os
 import shutil
@@ -37,10 +37,11 @@ VARIANTS = {
     "detail text": [(DETAILS, "")],
     "1000 more instructions": [(TRIES, LOOP)],
     "no visual styles": [("XPStyle on", "XPStyle off")],
+    "64-bit stub": [("Unicode true", "Target amd64-unicode")],
 }
 
 
-def build(nsi_text, files, name, folder):
+def build(nsi_text, files, product, name, folder):
     text = nsi_text
     # "a+b": the changes of both.
     for old, new in [c for part in name.split("+") for c in VARIANTS[part]]:
@@ -50,7 +51,8 @@ def build(nsi_text, files, name, folder):
     src = folder / "package.nsi"
     src.write_text(text)
     out = folder / "package.exe"
-    subprocess.run(["makensis", "-V1", f"-DFILE_LIST={files}", f"-DOUT_FILE={out}", str(src)],
+    subprocess.run(["makensis", "-V1", f"-DFILE_LIST={files}", f"-DOUT_FILE={out}",
+                    f"-DPRODUCT={product}", str(src)],
                    check=True, stdout=subprocess.DEVNULL)
     return out
 
@@ -89,7 +91,7 @@ def measure(prefix, package, folder):
     return result
 
 
-def main(nsi, files, names):
+def main(nsi, files, product, names):
     names = names or list(VARIANTS)
     files = Path(files).resolve()
     prefix = winetest.Prefix.current()
@@ -100,7 +102,7 @@ def main(nsi, files, names):
         f.mkdir()
     # makensis compresses on one or two threads: three variants at a time.
     with ThreadPoolExecutor(3) as pool:
-        packages = dict(zip(names, pool.map(lambda n: build(nsi_text, files, n, folders[n]), names)))
+        packages = dict(zip(names, pool.map(lambda n: build(nsi_text, files, product, n, folders[n]), names)))
     print(f"median of {RUNS} runs, {os.cpu_count()} cores; seconds")
     print(f"{'variant':28} {'MB':>6} {'window':>7} {'/S':>7} {'7z x':>7} {'window/7z':>9}")
     for n in names:
@@ -112,4 +114,4 @@ def main(nsi, files, names):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2], sys.argv[3:])
+    main(sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:])

@@ -11,6 +11,9 @@ source "$root/scripts/env.sh"
 need 7z p7zip-full
 need makensis nsis
 files=$ORVEL_BUILD/win32/installer/package/orvel_package/files.nsh
-[ -f "$files" ] || { echo "error: $files missing: run scripts/build.sh win64 win32" >&2; exit 2; }
+product=$ORVEL_BUILD/win32/generated/orvel/product.nsh
+for f in "$files" "$product"; do
+  [ -f "$f" ] || { echo "error: $f missing: run scripts/build.sh win64 win32" >&2; exit 2; }
+done
 exec "$root/scripts/harness.sh" python3 "$here/package_variants.py" \
-  "$root/installer/package/package.nsi" "$files" "$@"
+  "$root/installer/package/package.nsi" "$files" "$product" "$@"

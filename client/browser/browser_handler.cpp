@@ -61,7 +61,8 @@ void BrowserHandler::InstallCallbacks() {
   cef::Bind<&H::OnDownloadUpdated>(download_.Table()->on_download_updated);
 
   cef::Bind<&H::OnFileDialog>(dialog_.Table()->on_file_dialog);
-  // Drag and keyboard callbacks stay empty: the engine decides.
+  cef::Bind<&H::OnPreKeyEvent>(keyboard_.Table()->on_pre_key_event);
+  // Drag callbacks stay empty: the engine decides.
 }
 
 cef::Ref<cef_browser_host_t> BrowserHandler::GetBrowserHost() const {

@@ -1,7 +1,8 @@
 // The engine client of one browser control: the browsers created through it,
 // their events (forwarded to a delegate, synchronously on the engine thread
 // or posted to the UI thread), and the fixed policies (no popup windows,
-// no JavaScript dialogs, no console log, storage quota up to 20 MiB).
+// no JavaScript dialogs, no console log, storage quota up to 20 MiB, no
+// history keys).
 #pragma once
 
 #include <atomic>
@@ -152,6 +153,8 @@ class BrowserHandler : public cef::RefCountedObject, public base::SupportWeakCal
   bool OnFileDialog(BrowserRef browser, cef_file_dialog_mode_t mode, const cef::String& title,
                     const cef::String& default_file_path, cef_string_list_t accept_filters,
                     int selected_accept_filter, cef::Ref<cef_file_dialog_callback_t> callback);
+  bool OnPreKeyEvent(BrowserRef browser, const cef_key_event_t* event, cef_event_handle_t os_event,
+                     int* is_keyboard_shortcut);
 
   // ---- Posted events (browser_handler.cpp) ----
   // Engine callbacks that post their event to the UI thread.

@@ -8,6 +8,7 @@
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/thread.h"
 #include "client/browser/handler_rules.h"
+#include "client/browser/history_keys_rules.h"
 
 namespace comp {
 
@@ -136,6 +137,9 @@ bool BrowserHandler::OnBeforeBrowse(BrowserRef browser, FrameRef frame,
       request = redirected;
     }
   }
+  if (request && IsViewSourceAddress(cef::TakeString(request->get_url(request.get())).view())) {
+    return true;
+  }
   return delegate_.With([&](HandlerDelegate* d) {
     return d && d->OnBeforeBrowse(browser, frame, request, is_redirect);
   });
@@ -183,6 +187,24 @@ bool BrowserHandler::OnFileDialog(BrowserRef browser, cef_file_dialog_mode_t mod
     return d && d->OnFileDialog(browser, mode, title, default_file_path, accept_filters,
                                 selected_accept_filter, callback);
   });
+}
+
+bool BrowserHandler::OnPreKeyEvent(BrowserRef, const cef_key_event_t* event,
+                                   cef_event_handle_t os_event, int*) {
+  CEF_CHECK_ON(TID_UI);
+  // Answered here for every window: the engine steps back in history on
+  // these keys, and a step back reloads the login or the game.
+  if (!event || !IsHistoryKey(*event, focused_node_editable_.load())) return false;
+#ifdef _WIN32
+  // The system still sees an Alt combination: Alt released after a key it
+  // never saw would open the window menu, which eats the next click.
+  if (os_event && (os_event->message == WM_SYSKEYDOWN || os_event->message == WM_SYSKEYUP)) {
+    (void)DefWindowProcW(os_event->hwnd, os_event->message, os_event->wParam, os_event->lParam);
+  }
+#else
+  (void)os_event;
+#endif
+  return true;
 }
 
 }  // namespace comp

@@ -60,6 +60,19 @@ void CefControlBase::Refresh() {
   if (BrowserRef b = GetBrowser()) b->reload(b.get());
 }
 
+void CefControlBase::StopLoad() {
+  KIT_CHECK_ON_THREAD(base::kUiThread);
+  if (BrowserRef b = GetBrowser()) b->stop_load(b.get());
+}
+
+void CefControlBase::ShowOwnPage(const std::string& html, const cef::String& url) {
+  KIT_CHECK_ON_THREAD(base::kUiThread);
+  BrowserRef b = GetBrowser();
+  if (!b) return;
+  auto frame = FrameRef::Adopt(b->get_main_frame(b.get()));
+  if (frame) frame->load_string(frame.get(), cef::String::FromUtf8(html).get(), url.get());
+}
+
 void CefControlBase::SetAudioMuted(bool muted) {
   KIT_CHECK_ON_THREAD(base::kUiThread);
   // Stored first: without a browser yet, the first load start delivers it.
@@ -195,6 +208,9 @@ void CefControlBase::OnLoadingStateChange(BrowserRef browser, bool is_loading, b
                                           bool can_go_forward) {
   (void)browser;
   if (loading_state_) loading_state_(is_loading, can_go_back, can_go_forward);
+  if (load_watch_) {
+    load_watch_({is_loading ? LoadEvent::Kind::kLoading : LoadEvent::Kind::kIdle, 0, {}});
+  }
 }
 
 void CefControlBase::OnLoadStart(BrowserRef browser, FrameRef frame) {
@@ -204,17 +220,27 @@ void CefControlBase::OnLoadStart(BrowserRef browser, FrameRef frame) {
     SendAudioMuted(browser.get(), true);
   }
   if (load_start_) load_start_();
+  if (load_watch_ && frame && frame->is_main(frame.get())) {
+    load_watch_({LoadEvent::Kind::kMainStart, 0, {}});
+  }
 }
 
 void CefControlBase::OnLoadEnd(BrowserRef browser, FrameRef frame, int http_status_code) {
-  (void)browser, (void)frame;
+  (void)browser;
   if (load_end_) load_end_(http_status_code);
+  if (load_watch_ && frame && frame->is_main(frame.get())) {
+    load_watch_(
+        {LoadEvent::Kind::kMainEnd, http_status_code, cef::TakeWide(frame->get_url(frame.get()))});
+  }
 }
 
 void CefControlBase::OnLoadError(BrowserRef browser, FrameRef frame, cef_errorcode_t error_code,
                                  const cef::String& error_text, const cef::String& failed_url) {
-  (void)browser, (void)frame;
+  (void)browser;
   if (load_error_) load_error_(error_code, error_text, failed_url);
+  if (load_watch_ && frame && frame->is_main(frame.get())) {
+    load_watch_({LoadEvent::Kind::kMainError, static_cast<int>(error_code), failed_url.ToWide()});
+  }
 }
 
 bool CefControlBase::OnBeforePopup(BrowserRef browser, FrameRef frame,

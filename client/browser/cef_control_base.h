@@ -46,6 +46,14 @@ class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegat
       cef_string_list_t accept_filters, int selected_accept_filter,
       cef::Ref<cef_file_dialog_callback_t> callback)>;
   using DevToolsVisibilityCallback = std::function<void(bool visible)>;
+  // What a window that watches its own loads hears: the engine's loading
+  // state, and the main frame's load start, end and failure.
+  struct LoadEvent {
+    enum class Kind { kLoading, kIdle, kMainStart, kMainEnd, kMainError } kind;
+    int code = 0;          // kMainEnd: HTTP status; kMainError: network error
+    std::wstring address;  // kMainEnd, kMainError: the main frame's address
+  };
+  using LoadWatchCallback = std::function<void(const LoadEvent& event)>;
 
   CefControlBase();
   ~CefControlBase() override;
@@ -57,6 +65,10 @@ class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegat
   void GoBack();
   void GoForward();
   void Refresh();
+  void StopLoad();
+  // Shows a page of the client's own in the main frame under `url`; nothing
+  // is fetched for it.
+  void ShowOwnPage(const std::string& html, const cef::String& url);
   // The page's own mute (see audio_mute.h). Wanted before the browser exists, it reaches the first
   // page.
   void SetAudioMuted(bool muted);
@@ -96,6 +108,7 @@ class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegat
   void SetLoadStartCallback(LoadStartCallback cb) { load_start_ = std::move(cb); }
   void SetLoadEndCallback(LoadEndCallback cb) { load_end_ = std::move(cb); }
   void SetLoadErrorCallback(LoadErrorCallback cb) { load_error_ = std::move(cb); }
+  void SetLoadWatchCallback(LoadWatchCallback cb) { load_watch_ = std::move(cb); }
   void SetAfterCreatedCallback(AfterCreatedCallback cb) { after_created_ = std::move(cb); }
   void SetBeforeCloseCallback(BeforeCloseCallback cb) { before_close_ = std::move(cb); }
   void SetRenderProcessTerminatedCallback(RenderProcessTerminatedCallback cb) {
@@ -176,6 +189,7 @@ class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegat
   LoadStartCallback load_start_;
   LoadEndCallback load_end_;
   LoadErrorCallback load_error_;
+  LoadWatchCallback load_watch_;
   AfterCreatedCallback after_created_;
   BeforeCloseCallback before_close_;
   RenderProcessTerminatedCallback render_terminated_;

@@ -13,14 +13,13 @@
 #include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 #include "orvel/client_settings.h"
+#include "orvel/runtime_files.h"
 #include "platform/win/files.h"
 
 namespace comp {
 namespace {
 
 constexpr wchar_t kMessageCaption[] = L"提示";
-// The engine's shut-down takes well under a second here, loaded or not.
-constexpr DWORD kShutdownGraceMs = 10000;
 
 // The whole value: a "path" longer than 4095 units is kept, not cut.
 std::wstring ReadEnvironment(const wchar_t* name) {
@@ -56,6 +55,17 @@ void CefManager::PrepareRuntimeEnvironment() {
   SetEnvironmentVariableW(L"ComSpec", (runtime + L"\\dummy_cmd.exe").c_str());
 }
 
+void CefManager::CheckRuntimeFiles() {
+  const std::wstring runtime = RuntimeFolder() + L"\\";
+  for (const wchar_t* name : settings::kRuntimeFiles) {
+    const std::wstring path = runtime + name;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      ShowMessageAndExit(L"浏览器组件文件缺失，请重新安装。\n" + path);
+    }
+  }
+}
+
 bool CefManager::Initialize(const std::wstring& cache_folder, cef_settings_t& settings,
                             bool off_screen_rendering) {
   off_screen_rendering_ = off_screen_rendering;
@@ -82,13 +92,13 @@ bool CefManager::Initialize(const std::wstring& cache_folder, cef_settings_t& se
   return initialized_;
 }
 
-void CefManager::Shutdown() {
+void CefManager::Shutdown(uint32_t bound_ms) {
   if (!initialized_) return;
   initialized_ = false;
   // Under Wine the engine's shut-down was seen, now and then, never to return
   // (the client then lived on without windows and kept the next start out) or
   // to crash. The player has closed the client by then: it ends with code 0.
-  ProcessEndGuard guard(kShutdownGraceMs, 0);
+  ProcessEndGuard guard(bound_ms, 0);
   cef::Api().shutdown();
 }
 

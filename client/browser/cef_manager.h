@@ -3,6 +3,8 @@
 // deferred quit, and shut-down.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 
 #include "client/browser/cef/capi.h"
@@ -18,6 +20,10 @@ class ClientApp;
 class CefManager : public virtual base::SupportWeakCallback {
  public:
   static CefManager* GetInstance();
+  // Browser process, before the engine starts: every runtime file the build
+  // staged is there, or a message names the first one missing and the
+  // process ends. Attribute reads only, no file is opened.
+  void CheckRuntimeFiles();
 
   // Puts the "cef" folder next to the program first on "path" and points
   // "ComSpec" into it. Without that folder: the message, then exit code 0.
@@ -27,7 +33,10 @@ class CefManager : public virtual base::SupportWeakCallback {
   // ends with a separator.
   bool Initialize(const std::wstring& cache_folder, cef_settings_t& settings,
                   bool off_screen_rendering);
-  void Shutdown();
+  // The engine's shut-down takes well under a second here, loaded or not;
+  // the process ends (code 0) should it take longer than `bound_ms` or crash.
+  static constexpr uint32_t kShutdownBoundMs = 10000;
+  void Shutdown(uint32_t bound_ms = kShutdownBoundMs);
 
   bool IsOffScreenRendering() const { return off_screen_rendering_; }
 

@@ -285,10 +285,9 @@ void OtherThreads(Text& out, const EndReport& report) {
   }
 }
 
-// "crash-YYYYMMDD-HHMMSS-<pid>": sorts by time.
-platform::ScopedHandle CreateRecordFile(const wchar_t* extension) {
-  SYSTEMTIME t{};
-  GetSystemTime(&t);
+// "crash-YYYYMMDD-HHMMSS-<pid>": sorts by time. The text and the dump of one
+// record share the time `t`, also when the dump begins a second later.
+platform::ScopedHandle CreateRecordFile(const SYSTEMTIME& t, const wchar_t* extension) {
   wchar_t path[MAX_PATH * 2 + 64];
   int length =
       wsprintfW(path, L"%scrash-%04u%02u%02u-%02u%02u%02u-%lu%s", g_folder, t.wYear, t.wMonth,
@@ -307,16 +306,31 @@ platform::ScopedHandle CreateRecordFile(const wchar_t* extension) {
   return platform::ScopedHandle(file);
 }
 
-void WriteDump(const EndReport& report) {
+// The stack of the failed thread only; the others keep their registers (their
+// stacks are in the text record). Wine copies memory into a dump slowly: every
+// stack took it past 20 s, while the client holds the single-client lock.
+BOOL CALLBACK OnlyFailedStack(void* param, const PMINIDUMP_CALLBACK_INPUT in,
+                              PMINIDUMP_CALLBACK_OUTPUT out) {
+  const DWORD failed = *static_cast<const DWORD*>(param);
+  if ((in->CallbackType == ThreadCallback || in->CallbackType == ThreadExCallback) &&
+      in->Thread.ThreadId != failed) {
+    out->ThreadWriteFlags &= ~static_cast<ULONG>(ThreadWriteStack | ThreadWriteBackingStore);
+  }
+  return TRUE;
+}
+
+void WriteDump(const EndReport& report, const SYSTEMTIME& t) {
   if (!g_write_dump) return;
-  platform::ScopedHandle file = CreateRecordFile(L".dmp");
+  platform::ScopedHandle file = CreateRecordFile(t, L".dmp");
   if (!file) return;
   MINIDUMP_EXCEPTION_INFORMATION info{};
   info.ThreadId = report.crash_thread;
   info.ExceptionPointers = const_cast<EXCEPTION_POINTERS*>(report.crash);
   info.ClientPointers = FALSE;
+  DWORD failed = report.crash_thread;
+  MINIDUMP_CALLBACK_INFORMATION only_failed{&OnlyFailedStack, &failed};
   (void)g_write_dump(GetCurrentProcess(), GetCurrentProcessId(), file.get(), MiniDumpNormal,
-                     report.crash ? &info : nullptr, nullptr, nullptr);
+                     report.crash ? &info : nullptr, nullptr, &only_failed);
 }
 
 // Older records beyond the newest few are removed, so a client that fails at
@@ -379,7 +393,9 @@ void PrepareCrashRecords(const std::wstring& folder) {
 
 void WriteCrashRecord(const EndReport& report) {
   if (!g_folder[0]) return;
-  platform::ScopedHandle file = CreateRecordFile(L".txt");
+  SYSTEMTIME named{};
+  GetSystemTime(&named);
+  platform::ScopedHandle file = CreateRecordFile(named, L".txt");
   if (!file) return;
   {
     Text out(file.get());
@@ -413,7 +429,7 @@ void WriteCrashRecord(const EndReport& report) {
   }
   FlushFileBuffers(file.get());
   file.Reset();
-  WriteDump(report);
+  WriteDump(report, named);
 }
 
 }  // namespace comp

@@ -16,17 +16,29 @@ bool IsNavigationResource(int resource_type) {
   return resource_type == RT_MAIN_FRAME || resource_type == RT_SUB_FRAME;
 }
 
+namespace {
+
+// `prefix` in lower case.
+bool StartsWithNoCase(cef::Utf16View address, std::string_view prefix) {
+  if (address.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    cef_char16_t c = address[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<cef_char16_t>(c - 'A' + 'a');
+    if (c != static_cast<cef_char16_t>(prefix[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool IsWebAddress(cef::Utf16View address) {
-  auto starts_with = [&](std::string_view prefix) {
-    if (address.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-      cef_char16_t c = address[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<cef_char16_t>(c - 'A' + 'a');
-      if (c != static_cast<cef_char16_t>(prefix[i])) return false;
-    }
-    return true;
-  };
-  return starts_with("http://") || starts_with("https://");
+  return StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://");
+}
+
+bool IsViewSourceAddress(cef::Utf16View address) {
+  size_t start = 0;  // the engine trims leading blanks and controls
+  while (start < address.size() && address[start] <= ' ') ++start;
+  return StartsWithNoCase(address.substr(start), "view-source:");
 }
 
 bool ShouldLoadPopupInPlace(bool has_current_browser, cef::Utf16View target,

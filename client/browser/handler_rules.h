@@ -16,9 +16,11 @@ bool IsQuotaGranted(int64_t requested_bytes);
 // What the handler answers the engine for a message of that kind.
 bool BrowserMessageAnswer(BrowserMessage kind);
 
-// Context-menu type flags of the engine (page and frame).
+// Context-menu type flags of the engine.
 constexpr int kMenuTypePage = 1 << 0;
 constexpr int kMenuTypeFrame = 1 << 1;
+constexpr int kMenuTypeSelection = 1 << 4;
+constexpr int kMenuTypeEditable = 1 << 5;
 // Without a delegate, page and frame menus are emptied so none is shown.
 bool ShouldClearContextMenu(int type_flags, int item_count);
 
@@ -35,5 +37,8 @@ enum class PopupDelegate { kNone, kDeclines, kAccepts };
 bool ShouldLoadPopupInPlace(bool has_current_browser, cef::Utf16View target,
                             PopupDelegate delegate);
 bool IsWebAddress(cef::Utf16View address);
+// The engine's page-source view ("view-source:", any case): never shown in
+// any window, it would copy the live page (the game's token) to the screen.
+bool IsViewSourceAddress(cef::Utf16View address);
 
 }  // namespace comp

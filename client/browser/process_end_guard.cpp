@@ -9,8 +9,11 @@ namespace comp {
 namespace {
 
 // A record that cannot be written in this time (a lock held by a failed
-// thread) is given up and the process ends anyway.
-constexpr DWORD kRecordBoundMs = 20000;
+// thread, a slow dump writer) is given up and the process ends anyway: until
+// then it holds the single-client lock and the next start is turned away.
+// The text record takes well under a second. Wine's dump writer was seen
+// never to return after its first 40 KB: the bound ends it.
+constexpr DWORD kRecordBoundMs = 6000;
 constexpr long long kNoGuard = -1;
 // Room for the filter on a thread that overflowed its stack.
 constexpr ULONG kStackGuarantee = 64 * 1024;

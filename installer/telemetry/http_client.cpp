@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "installer/telemetry/receive_bound.h"
 #include "platform/text/utf.h"
 
 namespace {
@@ -27,32 +28,42 @@ HINTERNET OpenSession() {
   return session;
 }
 
-enum JobState : LONG { kRunning, kPublished, kAbandoned };
-
 // One request, shared by the caller and the thread that runs it; the last of
 // the two to let go frees it. The caller reads the results only once the
-// thread has published them, and the thread writes nothing after that.
+// thread has ended.
 struct RequestJob {
   LONG refs = 2;
-  LONG state = kRunning;
-  platform::ScopedHandle published;
   platform::ScopedInternet session;
+  // Closed by whichever comes first: the thread when it is done, or the
+  // caller at the deadline, which aborts a call still under way (Windows).
+  HINTERNET connection = nullptr;
+  HINTERNET request = nullptr;
   std::wstring host;
   std::wstring object;
   INTERNET_PORT port = 0;
   bool secure = false;
   telemetry::HttpTimeouts timeouts;
+  DWORD deadline_tick = 0;
   int result = telemetry::kHttpFailed;
   DWORD error = 0;
   std::string body;
 };
 
+LONG g_running_requests = 0;
+
 void Release(RequestJob* job) {
   if (InterlockedDecrement(&job->refs) == 0) delete job;
 }
 
-bool Abandoned(RequestJob* job) {
-  return InterlockedCompareExchange(&job->state, kRunning, kRunning) == kAbandoned;
+void CloseHandleOnce(HINTERNET* slot) {
+  HINTERNET handle = InterlockedExchangePointer(slot, nullptr);
+  if (handle) (void)InternetCloseHandle(handle);  // nothing more to do with it
+}
+
+// Request first, then connection.
+void CloseRequestHandles(RequestJob* job) {
+  CloseHandleOnce(&job->request);
+  CloseHandleOnce(&job->connection);
 }
 
 void SetTimeouts(HINTERNET handle, const telemetry::HttpTimeouts& timeouts) {
@@ -61,9 +72,11 @@ void SetTimeouts(HINTERNET handle, const telemetry::HttpTimeouts& timeouts) {
     DWORD option;
     DWORD value;
   } settings[] = {
-      {INTERNET_OPTION_CONNECT_TIMEOUT, timeouts.connect_ms},
-      {INTERNET_OPTION_SEND_TIMEOUT, timeouts.send_ms},
-      {INTERNET_OPTION_RECEIVE_TIMEOUT, timeouts.receive_ms},
+      {INTERNET_OPTION_CONNECT_TIMEOUT,
+       telemetry::CappedTimeout(timeouts.connect_ms, timeouts.total_ms)},
+      {INTERNET_OPTION_SEND_TIMEOUT, telemetry::CappedTimeout(timeouts.send_ms, timeouts.total_ms)},
+      {INTERNET_OPTION_RECEIVE_TIMEOUT,
+       telemetry::CappedTimeout(timeouts.receive_ms, timeouts.total_ms)},
   };
   for (const auto& s : settings) {
     DWORD value = s.value;
@@ -77,39 +90,46 @@ int Failed(RequestJob* job) {
   return telemetry::HttpResultForError(job->error);
 }
 
-int Perform(RequestJob* job, platform::ScopedInternet& connection,
-            platform::ScopedInternet& request) {
-  connection.Reset(InternetConnectW(job->session.get(), job->host.c_str(), job->port, nullptr,
-                                    nullptr, INTERNET_SERVICE_HTTP, INTERNET_FLAG_KEEP_CONNECTION,
-                                    kContext));
+// Handles are published before use so the caller can close them to abort.
+HINTERNET Publish(HINTERNET* slot, HINTERNET handle) {
+  InterlockedExchangePointer(slot, handle);
+  return handle;
+}
+
+int Perform(RequestJob* job) {
+  HINTERNET connection =
+      Publish(&job->connection,
+              InternetConnectW(job->session.get(), job->host.c_str(), job->port, nullptr, nullptr,
+                               INTERNET_SERVICE_HTTP, INTERNET_FLAG_KEEP_CONNECTION, kContext));
   if (!connection) return Failed(job);
   // A redirect is not followed: the report has reached the service, and a
   // redirect to itself would otherwise repeat the request without end.
   DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
                 INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_AUTO_REDIRECT;
   if (job->secure) flags |= INTERNET_FLAG_SECURE;
-  request.Reset(HttpOpenRequestW(connection.get(), L"GET",
-                                 job->object.empty() ? L"/" : job->object.c_str(), nullptr, nullptr,
-                                 nullptr, flags, kContext));
+  HINTERNET request =
+      Publish(&job->request,
+              HttpOpenRequestW(connection, L"GET", job->object.empty() ? L"/" : job->object.c_str(),
+                               nullptr, nullptr, nullptr, flags, kContext));
   if (!request) return Failed(job);
-  SetTimeouts(request.get(), job->timeouts);
+  SetTimeouts(request, job->timeouts);
   for (const wchar_t* header : kExtraHeaders) {
     // Added one by one: a header of that name already there is kept.
-    (void)HttpAddRequestHeadersW(request.get(), header, static_cast<DWORD>(-1),
+    (void)HttpAddRequestHeadersW(request, header, static_cast<DWORD>(-1),
                                  HTTP_ADDREQ_FLAG_ADD_IF_NEW);
   }
-  if (!HttpSendRequestW(request.get(), nullptr, 0, nullptr, 0)) return Failed(job);
+  if (!HttpSendRequestW(request, nullptr, 0, nullptr, 0)) return Failed(job);
 
   DWORD length = 0;
   DWORD length_size = sizeof(length);
   const bool has_length =
-      HttpQueryInfoW(request.get(), HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length,
+      HttpQueryInfoW(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length,
                      &length_size, nullptr) != FALSE;
   char piece[telemetry::kReplyPieceSize + 1] = {};
   size_t read = 0;
-  for (size_t want; (want = telemetry::NextPieceSize(read)) > 0 && !Abandoned(job);) {
+  for (size_t want; (want = telemetry::NextPieceSize(read)) > 0;) {
     DWORD got = 0;
-    if (!InternetReadFile(request.get(), piece, static_cast<DWORD>(want), &got)) {
+    if (!InternetReadFile(request, piece, static_cast<DWORD>(want), &got)) {
       return Failed(job);
     }
     if (got == 0) {
@@ -130,18 +150,25 @@ int Perform(RequestJob* job, platform::ScopedInternet& connection,
 
 unsigned __stdcall RunRequest(void* param) {
   auto* job = static_cast<RequestJob*>(param);
+  InterlockedIncrement(&g_running_requests);
   {
-    // Closed request first, then connection, after the results are out:
-    // closing may still wait on the server.
-    platform::ScopedInternet connection;
-    platform::ScopedInternet request;
-    job->result = Perform(job, connection, request);
-    if (InterlockedCompareExchange(&job->state, kPublished, kRunning) == kRunning) {
-      SetEvent(job->published.get());
+    telemetry::ScopedReceiveBound bound(telemetry::kReceiveLimit, job->deadline_tick);
+    job->result = Perform(job);
+    // Ended by the bound or at the deadline: cut short by us, whatever
+    // error WinInet made of it.
+    if (job->result != telemetry::kHttpDone &&
+        (bound.refused() || static_cast<LONG>(GetTickCount() - job->deadline_tick) >= 0)) {
+      job->result = telemetry::kHttpFailed;
+      job->error = ERROR_INTERNET_OPERATION_CANCELLED;
+      job->body.clear();
     }
+    // Closing may read on (WinInet drains a reply to keep the connection):
+    // still within the bound.
+    CloseRequestHandles(job);
+    job->session.Reset();
   }
-  job->session.Reset();
   Release(job);
+  InterlockedDecrement(&g_running_requests);
   return 0;
 }
 
@@ -151,6 +178,10 @@ CHttpClient::CHttpClient(const telemetry::HttpTimeouts& timeouts)
     : session_(OpenSession()), timeouts_(timeouts) {}
 
 CHttpClient::~CHttpClient() = default;
+
+long CHttpClient::RunningRequests() {
+  return InterlockedCompareExchange(&g_running_requests, 0, 0);
+}
 
 int CHttpClient::SendGetRequest(const std::wstring& address, std::wstring& reply) {
   reply.clear();
@@ -177,17 +208,15 @@ int CHttpClient::SendGetRequest(const std::wstring& address, std::wstring& reply
 
   auto* job = new (std::nothrow) RequestJob;
   if (!job) return telemetry::kHttpFailed;
-  job->published.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   job->host = host;
   job->object = object;
   job->port = parts.nPort;
   job->secure = secure;
   job->timeouts = timeouts_;
-  platform::ScopedHandle thread;  // not joined: a late request ends on its own
-  if (job->published) {
-    job->session = std::move(session_);
-    thread.Reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, RunRequest, job, 0, nullptr)));
-  }
+  job->deadline_tick = GetTickCount() + timeouts_.total_ms;
+  job->session = std::move(session_);
+  platform::ScopedHandle thread(
+      reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, RunRequest, job, 0, nullptr)));
   if (!thread) {
     last_error_ = GetLastError();
     session_ = std::move(job->session);
@@ -195,22 +224,25 @@ int CHttpClient::SendGetRequest(const std::wstring& address, std::wstring& reply
     Release(job);
     return telemetry::kHttpFailed;
   }
-  thread.Reset();
   // The next request on this client gets a session of its own.
   session_.Reset(OpenSession());
 
-  // Past the deadline the request is left to end on its thread: WinInet
-  // cannot abort a blocking call everywhere (Wine finishes it first).
-  const bool published =
-      WaitForSingleObject(job->published.get(), timeouts_.total_ms) == WAIT_OBJECT_0 ||
-      InterlockedCompareExchange(&job->state, kAbandoned, kRunning) == kPublished;
+  // The thread ends by itself at the deadline: every wait it makes is capped
+  // there and the receive bound refuses data after it. Should a call still
+  // run, closing its handles aborts it (Windows); then it is waited for, a
+  // grace period at most, so no request goes on receiving after this returns.
+  DWORD waited = WaitForSingleObject(thread.get(), timeouts_.total_ms);
+  if (waited == WAIT_TIMEOUT) {
+    CloseRequestHandles(job);
+    waited = WaitForSingleObject(thread.get(), telemetry::kAbortGraceMs);
+  }
   int result = telemetry::kHttpFailed;
-  if (published) {
+  if (waited == WAIT_OBJECT_0) {
     result = job->result;
     last_error_ = job->error;
     reply = platform::Utf8ToWide(job->body);
   } else {
-    last_error_ = ERROR_INTERNET_OPERATION_CANCELLED;
+    last_error_ = ERROR_INTERNET_OPERATION_CANCELLED;  // left to end, and free, on its own
   }
   Release(job);
   return result;

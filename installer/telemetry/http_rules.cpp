@@ -18,4 +18,8 @@ size_t NextPieceSize(size_t read) {
   return kReplyLimit - read < kReplyPieceSize ? kReplyLimit - read : kReplyPieceSize;
 }
 
+unsigned long CappedTimeout(unsigned long timeout_ms, unsigned long total_ms) {
+  return timeout_ms < total_ms ? timeout_ms : total_ms;
+}
+
 }  // namespace telemetry

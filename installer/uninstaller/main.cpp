@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/win/dll_search.h"
 #include "installer/process_check.h"
@@ -26,6 +27,7 @@ enum ExitCode {
   kClientRunning = 2,
   kNoList = 3,
   kIncomplete = 4,  // something listed is left; the list, the entry and unists stay for a retry
+  kRemovedSomeLeft = 5,  // removed, entry and all; what was changed since the install stays
 };
 
 const wchar_t kCaption[] = L"Brisvane";
@@ -48,11 +50,11 @@ int Run() {
   const bool silent = HasSilentSwitch();
   // One language for the whole run: the user's interface language.
   const uninstaller::Language language = uninstaller::LanguageOf(GetUserDefaultUILanguage());
-  auto tell = [&](Text text) {
-    if (!silent) {
-      MessageBoxW(nullptr, uninstaller::TextOf(text, language), kCaption,
-                  MB_OK | MB_ICONINFORMATION);
-    }
+  // Says `text` and names what it is about; a text about nothing left is not said.
+  auto tell = [&](Text text, const std::vector<std::wstring>& names = {}) {
+    if (silent || (text == Text::kLeftBehind && names.empty())) return;
+    MessageBoxW(nullptr, uninstaller::TextNaming(text, language, names).c_str(), kCaption,
+                MB_OK | MB_ICONINFORMATION);
   };
   const std::wstring own_path = uninstaller::FromModulePath(platform::ModulePath());
   const std::wstring install_folder = own_path.substr(0, own_path.rfind(L'\\'));
@@ -61,8 +63,19 @@ int Run() {
   installer::UninstallItems items;
   const std::wstring list_path = install_folder + L"\\" + installer::kUninstallListFolder + L"\\" +
                                  installer::kUninstallListFile;
-  if (!platform::ReadWholeFile(list_path, kMaxListBytes, &xml) ||
-      !uninstaller::ParseUninstallList(xml, items)) {
+  const uninstaller::UninstallPlaces places = {install_folder,
+                                               installer::GetShellFolder(CSIDL_PROGRAMS),
+                                               installer::GetShellFolder(CSIDL_DESKTOP)};
+  const uninstaller::UninstallPlan shapes = uninstaller::PlanInstallationShapes(places);
+  // An entry naming another uninstaller is another installation's.
+  const auto entry = uninstaller::ReadEntryUninstallString();
+  const bool our_entry = entry && uninstaller::EntryNamesProgram(*entry, own_path);
+  const bool others_entry = entry && !entry->empty() && !our_entry;
+  // Without its list, an installation its entry leads to is still known by
+  // its shapes; anywhere else nothing is known to be ours.
+  const bool listed = platform::ReadWholeFile(list_path, kMaxListBytes, &xml) &&
+                      uninstaller::ParseUninstallList(xml, items);
+  if (!listed && !(our_entry && !shapes.steps.empty())) {
     tell(Text::kNoList);
     return kNoList;
   }
@@ -75,17 +88,34 @@ int Run() {
     return kDeclined;
   }
 
-  const uninstaller::UninstallPlaces places = {install_folder,
-                                               installer::GetShellFolder(CSIDL_PROGRAMS),
-                                               installer::GetShellFolder(CSIDL_DESKTOP)};
-  const uninstaller::UninstallPlan plan = uninstaller::PlanUninstall(items, places);
-  const bool removed = uninstaller::CarryOutSteps(plan.steps);
-  if (!removed || !plan.refused.empty() || !uninstaller::CarryOutSteps(plan.closing_steps)) {
-    tell(Text::kIncomplete);
+  // The list, and what the entry stands for whatever the list says.
+  uninstaller::UninstallPlan plan = uninstaller::PlanUninstall(items, places);
+  uninstaller::AddMissingSteps(plan, shapes);
+  if (others_entry) uninstaller::KeepEntry(plan);
+
+  uninstaller::StepsOutcome outcome = uninstaller::CarryOutSteps(plan.steps);
+  std::vector<std::wstring> held = outcome.held;
+  for (const installer::UninstallItem& item : plan.refused) {
+    (uninstaller::IsMovedShape(item) ? outcome.changed : held).push_back(item.name);
+  }
+  if (held.empty()) {
+    const uninstaller::StepsOutcome closing = uninstaller::CarryOutSteps(plan.closing_steps);
+    held = closing.held;
+    outcome.changed.insert(outcome.changed.end(), closing.changed.begin(), closing.changed.end());
+    // Never gone while an entry still leads here.
+    if (held.empty() && !others_entry && uninstaller::ReadEntryUninstallString()) {
+      held.push_back(uninstaller::EntryPath());
+    }
+  }
+  if (!held.empty()) {
+    held.insert(held.end(), outcome.changed.begin(), outcome.changed.end());
+    tell(Text::kIncomplete, held);
     return kIncomplete;
   }
+  // Said before the program goes: its removal waits only so long for it to end.
+  tell(Text::kLeftBehind, outcome.changed);
   uninstaller::RemoveSelf(own_path, install_folder, plan.remove_install_folder);
-  return kRemoved;
+  return outcome.changed.empty() ? kRemoved : kRemovedSomeLeft;
 }
 
 }  // namespace

@@ -107,33 +107,51 @@ const DWORD kDeleteAccess = DELETE | FILE_WRITE_ATTRIBUTES;
 
 enum class What { kFile, kTree, kEmptyFolder };
 
+enum class Left { kNothing, kHeld, kChanged };
+
+Left Worse(Left a, Left b) {
+  return a == Left::kHeld || b == Left::kHeld ? Left::kHeld : a == Left::kChanged ? a : b;
+}
+
+Left Note(Left left, const std::wstring& path, StepsOutcome& outcome) {
+  if (left == Left::kHeld) outcome.held.push_back(path);
+  if (left == Left::kChanged) outcome.changed.push_back(path);
+  return left;
+}
+
 // Removes one object of a place. A link or junction is removed itself and
 // never entered; a folder's content is removed first when it is a tree.
-bool RemoveInPlace(const std::wstring& path, const std::wstring& place, What what) {
+// What stays is noted once, at the deepest path that explains it.
+Left RemoveInPlace(const std::wstring& path, const std::wstring& place, What what,
+                   StepsOutcome& outcome) {
   platform::ScopedHandle handle;
   const DWORD access = kDeleteAccess | (what == What::kTree ? FILE_LIST_DIRECTORY : 0);
   switch (OpenInPlace(path, place, access, handle)) {
     case Found::kMissing:
-      return true;
+      return Left::kNothing;
     case Found::kHere:
       break;
-    default:
-      return false;
+    case Found::kElsewhere:  // a link on the way: never followed
+      return Note(Left::kChanged, path, outcome);
+    case Found::kUnavailable:
+      return Note(Left::kHeld, path, outcome);
   }
   const DWORD attributes = AttributesOf(handle.get());
   const bool folder = attributes & FILE_ATTRIBUTE_DIRECTORY;
   const bool link = attributes & FILE_ATTRIBUTE_REPARSE_POINT;
-  if (folder != (what != What::kFile)) return false;
-  bool content_removed = true;
+  // A file where a folder was made, or the other way round: not ours now.
+  if (folder != (what != What::kFile)) return Note(Left::kChanged, path, outcome);
+  Left content = Left::kNothing;
   if (what == What::kTree && !link) {
     for (const Entry& entry : ListFolder(handle.get())) {
-      content_removed &=
-          RemoveInPlace(path + L"\\" + entry.name, place, entry.folder ? What::kTree : What::kFile);
+      content = Worse(content, RemoveInPlace(path + L"\\" + entry.name, place,
+                                             entry.folder ? What::kTree : What::kFile, outcome));
     }
   }
-  if (DeleteOpened(handle.get())) return content_removed;
+  if (DeleteOpened(handle.get())) return content;
   // A group folder that holds something not listed stays, as it should.
-  return what == What::kEmptyFolder && GetLastError() == ERROR_DIR_NOT_EMPTY;
+  if (what == What::kEmptyFolder && GetLastError() == ERROR_DIR_NOT_EMPTY) return Left::kNothing;
+  return content != Left::kNothing ? content : Note(Left::kHeld, path, outcome);
 }
 
 bool DeleteUninstallKey(const std::wstring& name) {
@@ -153,29 +171,63 @@ void UnpinIfPinned(const PlannedStep& step) {
   (void)installer::IssueTaskbarUnpin(step.target);  // the shell's affair, as the pin
 }
 
-bool CarryOut(const PlannedStep& step) {
+void CarryOut(const PlannedStep& step, StepsOutcome& outcome) {
   switch (step.kind) {
     case StepKind::kUnpinFromTaskbar:
       UnpinIfPinned(step);
-      return true;
+      return;
     case StepKind::kDeleteFile:
-      return RemoveInPlace(step.target, step.place, What::kFile);
+      (void)RemoveInPlace(step.target, step.place, What::kFile, outcome);
+      return;
     case StepKind::kDeleteTree:
-      return RemoveInPlace(step.target, step.place, What::kTree);
+      (void)RemoveInPlace(step.target, step.place, What::kTree, outcome);
+      return;
     case StepKind::kDeleteEmptyFolder:
-      return RemoveInPlace(step.target, step.place, What::kEmptyFolder);
+      (void)RemoveInPlace(step.target, step.place, What::kEmptyFolder, outcome);
+      return;
     case StepKind::kDeleteUninstallKey:
-      return DeleteUninstallKey(step.target);
+      if (!DeleteUninstallKey(step.target)) {
+        outcome.held.push_back(EntryPath());
+      }
+      return;
   }
-  return false;
 }
 
 }  // namespace
 
-bool CarryOutSteps(const std::vector<PlannedStep>& steps) {
-  bool all = true;
-  for (const PlannedStep& step : steps) all &= CarryOut(step);
-  return all;
+StepsOutcome CarryOutSteps(const std::vector<PlannedStep>& steps) {
+  StepsOutcome outcome;
+  for (const PlannedStep& step : steps) CarryOut(step, outcome);
+  return outcome;
+}
+
+std::wstring EntryPath() {
+  return std::wstring(L"HKEY_CURRENT_USER\\") + installer::kUninstallKeyParent +
+         installer::kGameFolderName;
+}
+
+std::optional<std::wstring> ReadEntryUninstallString() {
+  const std::wstring subkey =
+      std::wstring(installer::kUninstallKeyParent) + installer::kGameFolderName;
+  platform::ScopedRegKey key;
+  const LONG opened =
+      RegOpenKeyExW(HKEY_CURRENT_USER, subkey.c_str(), 0, KEY_QUERY_VALUE, key.receive());
+  if (opened == ERROR_FILE_NOT_FOUND) return std::nullopt;
+  if (opened != ERROR_SUCCESS) return std::wstring();  // there, though not readable
+  DWORD type = 0;
+  DWORD bytes = 0;
+  if (RegQueryValueExW(key.get(), L"UninstallString", nullptr, &type, nullptr, &bytes) !=
+          ERROR_SUCCESS ||
+      (type != REG_SZ && type != REG_EXPAND_SZ) || bytes > 64 * 1024) {
+    return std::wstring();
+  }
+  std::vector<wchar_t> value(bytes / sizeof(wchar_t) + 1, L'\0');
+  if (RegQueryValueExW(key.get(), L"UninstallString", nullptr, &type,
+                       reinterpret_cast<BYTE*>(value.data()), &bytes) != ERROR_SUCCESS) {
+    return std::wstring();
+  }
+  // Taken as written: a path to expand names no program this one can be sure of.
+  return std::wstring(value.data(), wcsnlen(value.data(), value.size()));
 }
 
 void RemoveSelf(const std::wstring& own_path, const std::wstring& install_folder,

@@ -123,7 +123,114 @@ bool PlanItem(const UninstallItem& item, const Shapes& s, UninstallPlan& plan) {
   }
 }
 
+// What the installer and its package name in the install folder.
+constexpr const wchar_t* kInstalledFiles[] = {installer::kClientExe, installer::kSettingsFile,
+                                              installer::kPackageInstallerExe,
+                                              installer::kArchiveFile};
+constexpr const wchar_t* kInstalledFolders[] = {L"cef", L"resources", L"cef_temp"};
+constexpr wchar_t kUninstallLinkPrefix[] = L"\u5378\u8f7d";  // "uninstall"
+
+bool SameStep(const PlannedStep& a, const PlannedStep& b) {
+  return a.kind == b.kind && EqualsIgnoringCase(a.target, b.target) &&
+         EqualsIgnoringCase(a.place, b.place);
+}
+
+void AddNew(std::vector<PlannedStep>& steps, const PlannedStep& step) {
+  for (const PlannedStep& held : steps) {
+    if (SameStep(held, step)) return;
+  }
+  steps.push_back(step);
+}
+
 }  // namespace
+
+UninstallPlan PlanInstallationShapes(const UninstallPlaces& places) {
+  UninstallPlan plan;
+  auto install_folder = Normalized(places.install_folder);
+  if (!install_folder ||
+      !EqualsIgnoringCase(LastComponent(*install_folder), installer::kGameFolderName) ||
+      !EqualsIgnoringCase(LastComponent(ParentOf(*install_folder)), installer::kVendorFolderName)) {
+    return plan;
+  }
+  const Shapes s = ShapesOf(*install_folder, places);
+  const std::wstring link = std::wstring(installer::kTitle) + L".lnk";
+  PlanItem({link, installer::kItemPinnedLink}, s, plan);
+  if (!s.inner_group.empty()) {
+    for (const std::wstring& name : {link, kUninstallLinkPrefix + link}) {
+      Add(plan, s, StepKind::kDeleteFile, Join(s.inner_group, name), s.programs);
+    }
+    Add(plan, s, StepKind::kDeleteEmptyFolder, s.inner_group, s.programs);
+    Add(plan, s, StepKind::kDeleteEmptyFolder, s.group, s.programs);
+  }
+  if (!s.desktop_link.empty()) Add(plan, s, StepKind::kDeleteFile, s.desktop_link, s.desktop);
+  for (const wchar_t* name : kInstalledFiles) {
+    Add(plan, s, StepKind::kDeleteFile, Join(s.install_folder, name), s.install_folder);
+  }
+  for (const wchar_t* name : kInstalledFolders) {
+    Add(plan, s, StepKind::kDeleteTree, Join(s.install_folder, name), s.install_folder);
+  }
+  Add(plan, s, StepKind::kDeleteTree, s.list_folder, s.install_folder);
+  PlanItem({installer::kGameFolderName, installer::kItemUninstallKey}, s, plan);
+  plan.remove_install_folder = true;
+  return plan;
+}
+
+void AddMissingSteps(UninstallPlan& plan, const UninstallPlan& more) {
+  for (const PlannedStep& step : more.steps) AddNew(plan.steps, step);
+  for (const PlannedStep& step : more.closing_steps) AddNew(plan.closing_steps, step);
+  // Folders removed only once empty go last, the deepest first.
+  auto depth = [](const PlannedStep& step) {
+    return step.kind != StepKind::kDeleteEmptyFolder
+               ? 0
+               : 1 + std::count(step.target.begin(), step.target.end(), L'\\');
+  };
+  std::stable_sort(plan.steps.begin(), plan.steps.end(),
+                   [&](const PlannedStep& a, const PlannedStep& b) {
+                     const auto da = depth(a), db = depth(b);
+                     return da != db && (da == 0 || (db != 0 && da > db));
+                   });
+  std::stable_partition(
+      plan.closing_steps.begin(), plan.closing_steps.end(),
+      [](const PlannedStep& step) { return step.kind != StepKind::kDeleteUninstallKey; });
+  plan.remove_install_folder |= more.remove_install_folder;
+  plan.refused.insert(plan.refused.end(), more.refused.begin(), more.refused.end());
+}
+
+void KeepEntry(UninstallPlan& plan) {
+  for (auto* steps : {&plan.steps, &plan.closing_steps}) {
+    steps->erase(std::remove_if(steps->begin(), steps->end(),
+                                [](const PlannedStep& step) {
+                                  return step.kind == StepKind::kDeleteUninstallKey;
+                                }),
+                 steps->end());
+  }
+}
+
+bool IsMovedShape(const installer::UninstallItem& item) {
+  auto path = Normalized(item.name);
+  if (!path) return false;
+  const std::wstring name = LastComponent(*path);
+  const std::wstring link = std::wstring(installer::kTitle) + L".lnk";
+  switch (item.type) {
+    case installer::kItemFile:
+      return EqualsIgnoringCase(name, link) ||
+             EqualsIgnoringCase(name, kUninstallLinkPrefix + link);
+    case installer::kItemFolder:
+      return EqualsIgnoringCase(name, installer::kTitle);
+    default:
+      return false;
+  }
+}
+
+bool EntryNamesProgram(const std::wstring& uninstall_string, const std::wstring& own_path) {
+  std::wstring named = uninstall_string;
+  if (named.size() >= 2 && named.front() == L'"' && named.back() == L'"') {
+    named = named.substr(1, named.size() - 2);
+  }
+  auto a = NormalizePath(named);
+  auto b = NormalizePath(own_path);
+  return a && b && EqualsIgnoringCase(*a, *b);
+}
 
 UninstallPlan PlanUninstall(const installer::UninstallItems& items, const UninstallPlaces& places) {
   UninstallPlan plan;

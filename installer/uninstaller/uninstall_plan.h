@@ -40,4 +40,26 @@ struct UninstallPlan {
 
 UninstallPlan PlanUninstall(const installer::UninstallItems& items, const UninstallPlaces& places);
 
+// What the entry stands for, whatever the list says: the names the installer
+// and its package give things in each place. Nothing unless the install
+// folder has the installer's shape (...\gamenest\brsvgw2).
+UninstallPlan PlanInstallationShapes(const UninstallPlaces& places);
+
+// Adds the steps of `more` that `plan` lacks. Group folders go after
+// everything else, the inner one first, since they go only once empty.
+void AddMissingSteps(UninstallPlan& plan, const UninstallPlan& more);
+
+// Drops the steps that would delete the uninstall entry (it names another
+// installation's uninstaller).
+void KeepEntry(UninstallPlan& plan);
+
+// True for a refused item that carries the name of a shortcut or group the
+// installer makes: one made in a place that has moved since (a desktop or
+// start menu redirected), never touched, and no reason to refuse for good.
+bool IsMovedShape(const installer::UninstallItem& item);
+
+// True when an entry's "UninstallString" names the program at `own_path`,
+// quoted or not, whatever the case and separators.
+bool EntryNamesProgram(const std::wstring& uninstall_string, const std::wstring& own_path);
+
 }  // namespace uninstaller

@@ -67,6 +67,9 @@ class UIMessageLoopImpl : public MessageLoopProxy {
       self->RunDueTasks();
       return 0;
     }
+    // Any program can find this window and post it WM_CLOSE; without it no
+    // task of the thread would ever run again. It ends with its loop only.
+    if (msg == WM_CLOSE) return 0;
     return DefWindowProcW(hwnd, msg, wparam, lparam);
   }
 

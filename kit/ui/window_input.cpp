@@ -40,6 +40,9 @@ void Window::ForgetControl(Control* control) {
 bool Window::InputMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result) {
   (void)wparam;
   *result = 0;
+  // A hidden window gets no input from the player: a click posted to it by
+  // another program (the hidden start window's close button) is dropped.
+  if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST && !IsWindowVisible(hwnd_)) return true;
   switch (msg) {
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:

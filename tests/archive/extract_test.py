@@ -13,9 +13,7 @@ import shutil
 import stat
 import struct
 import subprocess
-import sys
 import tempfile
-import time
 import unittest
 import zipfile
 from pathlib import Path

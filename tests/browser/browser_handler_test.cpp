@@ -410,6 +410,31 @@ TEST_F(HandlerTest, ProcessMessagesFollowTheTableWithAndWithoutDelegate) {
   EXPECT_EQ(b.Refs(), 0);
 }
 
+TEST_F(HandlerTest, HistoryKeysStopHereUnlessThePageReportedAnEditableFocus) {
+  FakeBrowser b(7);
+  cef::Ref<BrowserHandler> handler = cef::New<BrowserHandler>();
+  Engine engine(handler->ShareClient());
+  auto* keys = engine.client->get_keyboard_handler(engine.client);
+  auto pre_key = [&](int key) {
+    cef_key_event_t e{};
+    e.type = KEYEVENT_RAWKEYDOWN;
+    e.windows_key_code = key;
+    int shortcut = 0;
+    return keys->on_pre_key_event(keys, b.f.Give(), &e, nullptr, &shortcut);
+  };
+  EXPECT_EQ(pre_key(0x08), 1) << "Backspace on the page";
+  EXPECT_EQ(pre_key('A'), 0);
+  FakeMessage focus("FocusedNodeChanged", {true});
+  engine.client->on_process_message_received(engine.client, b.f.Give(), PID_RENDERER,
+                                             focus.f.Give());
+  EXPECT_EQ(pre_key(0x08), 0) << "Backspace in a field the page side reported";
+  EXPECT_EQ(pre_key(0xA6), 1) << "the keyboard's back key";
+  keys->base.release(&keys->base);
+  engine.Release();
+  handler.reset();
+  EXPECT_EQ(b.Refs() + focus.f.refs + focus.args.f.refs, 0);
+}
+
 // ---- Popups -----------------------------------------------------------------
 
 TEST_F(HandlerTest, PopupsNeverOpenAWindowAndLoadInPlaceOnlyWhenAllowed) {
@@ -658,12 +683,18 @@ TEST_F(HandlerTest, RedirectedNavigationsAreDecidedOnTheAddressTheyGoTo) {
   EXPECT_EQ(browse(unnamed, true), "browse redirect http://portal/unnamed");
   EXPECT_EQ(browse(other, false), "browse http://portal/other");
   EXPECT_EQ(browse(other, true), "browse redirect http://pay/other");
+  // The page-source view is refused before any window's policy is asked,
+  // also as a redirect's target.
+  FakeRequest source(" VIEW-SOURCE:http://game/play/?m=game", 8);
+  EXPECT_EQ(browse(source, false), "");
+  redirect(other, "view-source:http://portal/");
+  EXPECT_EQ(browse(other, true), "");
   rh->base.release(&rh->base);
   handler->SetHandlerDelegate(nullptr);
   engine.Release();
   handler.reset();
   cef::Api().request_create = nullptr;
-  for (FakeRequest* r : {&nav, &frame_nav, &xhr, &other, &unnamed, &created}) {
+  for (FakeRequest* r : {&nav, &frame_nav, &xhr, &other, &unnamed, &created, &source}) {
     EXPECT_EQ(r->f.refs, 0) << r->url;
   }
   EXPECT_EQ(b.Refs(), 0);

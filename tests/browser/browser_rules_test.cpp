@@ -14,10 +14,12 @@
 #include "client/browser/bridge_messages.h"
 #include "client/browser/bridge_rules.h"
 #include "client/browser/bridge_tables.h"
+#include "client/browser/context_menu_rules.h"
 #include "client/browser/browser_roster.h"
 #include "client/browser/deferred_quit.h"
 #include "client/browser/delegate_slot.h"
 #include "client/browser/handler_rules.h"
+#include "client/browser/history_keys_rules.h"
 
 namespace comp {
 namespace {
@@ -313,6 +315,135 @@ TEST(HandlerRules, ContextMenuClearedOnlyForPageOrFrameMenusWithItems) {
   for (const auto& c : cases) {
     EXPECT_EQ(ShouldClearContextMenu(c.flags, c.items), c.cleared) << c.flags << "/" << c.items;
   }
+}
+
+TEST(HistoryKeys, NeverReachTheEngineOutsideAFieldAndBackspaceEditsInOne) {
+  constexpr uint32_t kAlt = EVENTFLAG_ALT_DOWN, kShift = EVENTFLAG_SHIFT_DOWN;
+  constexpr uint32_t kCtrl = EVENTFLAG_CONTROL_DOWN;
+  const struct {
+    cef_key_event_type_t type;
+    uint32_t modifiers;
+    int key;
+    cef_char16_t character;
+    bool field_by_engine;  // the engine's own flag on the event
+    bool field_by_page;    // the page side's last report
+    bool swallowed;
+  } cases[] = {
+      {KEYEVENT_RAWKEYDOWN, 0, kKeyBackspace, 0, false, false, true},
+      {KEYEVENT_KEYDOWN, 0, kKeyBackspace, 0, false, false, true},
+      {KEYEVENT_RAWKEYDOWN, kShift, kKeyBackspace, 0, false, false, true},  // forward
+      {KEYEVENT_CHAR, 0, 0, kKeyBackspace, false, false, true},
+      {KEYEVENT_KEYUP, 0, kKeyBackspace, 0, false, false, false},
+      // In a text field Backspace deletes, whichever side knows of the field.
+      {KEYEVENT_RAWKEYDOWN, 0, kKeyBackspace, 0, true, false, false},
+      {KEYEVENT_RAWKEYDOWN, 0, kKeyBackspace, 0, false, true, false},
+      {KEYEVENT_RAWKEYDOWN, kCtrl, kKeyBackspace, 0, true, false, false},  // a word
+      {KEYEVENT_CHAR, 0, 0, kKeyBackspace, true, true, false},
+      // Alt+arrows and the keyboard's history keys never edit.
+      {KEYEVENT_RAWKEYDOWN, kAlt, kKeyLeft, 0, false, false, true},
+      {KEYEVENT_RAWKEYDOWN, kAlt, kKeyRight, 0, true, true, true},
+      {KEYEVENT_RAWKEYDOWN, kAlt | kShift, kKeyLeft, 0, false, false, true},
+      {KEYEVENT_RAWKEYDOWN, 0, kKeyBrowserBack, 0, true, true, true},
+      {KEYEVENT_KEYDOWN, 0, kKeyBrowserForward, 0, false, false, true},
+      // Arrows alone move the caret or scroll.
+      {KEYEVENT_RAWKEYDOWN, 0, kKeyLeft, 0, false, false, false},
+      {KEYEVENT_RAWKEYDOWN, kShift, kKeyRight, 0, true, false, false},
+      {KEYEVENT_RAWKEYDOWN, 0, 'A', 0, false, false, false},
+      {KEYEVENT_CHAR, 0, 0, 'a', false, false, false},
+  };
+  for (const auto& c : cases) {
+    cef_key_event_t e{};
+    e.type = c.type;
+    e.modifiers = c.modifiers;
+    e.windows_key_code = c.key;
+    e.character = c.character;
+    e.focus_on_editable_field = c.field_by_engine ? 1 : 0;
+    EXPECT_EQ(IsHistoryKey(e, c.field_by_page), c.swallowed)
+        << "type " << c.type << " key " << c.key << " char " << c.character << " mods "
+        << c.modifiers;
+  }
+}
+
+TEST(HandlerRules, ViewSourceAddressesInAnyCaseAndAfterBlanks) {
+  const struct {
+    const char* address;
+    bool source;
+  } cases[] = {
+      {"view-source:http://game/", true},
+      {"VIEW-SOURCE:x", true},
+      {" \tview-source:http://a/", true},
+      {"view-source:", true},
+      {"view-source", false},
+      {"http://game/view-source:x", false},
+      {"viewsource:http://a/", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsViewSourceAddress(cef::String::FromUtf8(c.address).view()), c.source) << c.address;
+  }
+}
+
+TEST(ContextMenu, OnlyEditingCommandsInFieldsCopyOfASelectionAndOurOwnItems) {
+  const int page = kMenuTypePage | kMenuTypeFrame;
+  const struct {
+    int flags;
+    int command;
+    bool allowed;
+  } cases[] = {
+      {page, kMenuBack, false},
+      {page, kMenuForward, false},
+      {page, kMenuReload, false},
+      {page, kMenuPrint, false},
+      {page, kMenuViewSource, false},
+      {page, kMenuCopy, false},
+      {page | kMenuTypeSelection, kMenuCopy, true},
+      {page | kMenuTypeSelection, kMenuViewSource, false},
+      {page | kMenuTypeEditable, kMenuCut, true},
+      {page | kMenuTypeEditable, kMenuCopy, true},
+      {page | kMenuTypeEditable, kMenuPaste, true},
+      {page | kMenuTypeEditable, kMenuUndo, true},
+      {page | kMenuTypeEditable, kMenuSelectAll, true},
+      {page | kMenuTypeEditable, kMenuSpellFirst, true},
+      {page | kMenuTypeEditable, kMenuViewSource, false},
+      {page | kMenuTypeEditable, kMenuBack, false},
+      {page, kMenuUserFirst, true},
+      {page, kMenuUserLast, true},
+      {page, kMenuUserLast + 1, false},
+      {0, kMenuViewSource, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsMenuCommandAllowed(c.flags, c.command), c.allowed) << c.flags << "/" << c.command;
+  }
+}
+
+TEST(ContextMenu, SeparatorsStayOnlyBetweenKeptCommands) {
+  const MenuEntry sep{true, -1};
+  const int field = kMenuTypePage | kMenuTypeEditable;
+  // The engine's menu of a text field and of a page.
+  const std::vector<MenuEntry> field_menu = {
+      {false, kMenuUndo},  {false, kMenuRedo},   sep, {false, kMenuCut},      {false, kMenuCopy},
+      {false, kMenuPaste}, {false, kMenuDelete}, sep, {false, kMenuSelectAll}};
+  EXPECT_EQ(KeptMenuEntries(field, field_menu), std::vector<bool>(field_menu.size(), true));
+  const std::vector<MenuEntry> page_menu = {{false, kMenuBack},
+                                            {false, kMenuForward},
+                                            sep,
+                                            {false, kMenuPrint},
+                                            {false, kMenuViewSource}};
+  EXPECT_EQ(KeptMenuEntries(kMenuTypePage, page_menu), std::vector<bool>(5, false));
+  // Left-over separators: leading, doubled, trailing.
+  const std::vector<MenuEntry> mixed = {sep,
+                                        {false, kMenuBack},
+                                        sep,
+                                        {false, kMenuUserFirst},
+                                        sep,
+                                        sep,
+                                        {false, kMenuPrint},
+                                        {false, kMenuUserFirst + 1},
+                                        sep,
+                                        {false, kMenuViewSource}};
+  EXPECT_EQ(KeptMenuEntries(kMenuTypePage, mixed),
+            (std::vector<bool>{false, false, false, true, true, false, false, true, false, false}));
+  EXPECT_TRUE(KeptMenuEntries(kMenuTypePage, {}).empty());
 }
 
 TEST(HandlerRules, PopupLoadsInPlaceOnlyWithABrowserAWebTargetAndNoRefusal) {

@@ -260,6 +260,27 @@ TEST(SystemBrowserAddress, OnlyAbsoluteWebAddressesLeaveTheWindow) {
   }
 }
 
+TEST(SystemBrowserHandOff, HelperArgumentsCarryOnlyAnAcceptedAddressBack) {
+  const std::wstring address = L"http://127.0.0.4/pay/?a=1&b=%22x%22#top";
+  EXPECT_EQ(HandOffArguments(address), std::wstring(kHandOffSwitch) + L" \"" + address + L"\"");
+  EXPECT_EQ(HandOffAddress({kHandOffSwitch, address}), address);
+  const std::wstring too_long = L"http://a/" + std::wstring(kMaxSystemBrowserAddress, L'a');
+  const std::vector<std::wstring> refused[] = {
+      {},
+      {kHandOffSwitch},
+      {address},
+      {kHandOffSwitch, L"file:///C:/windows/system32/calc.exe"},
+      {kHandOffSwitch, L"http://a/\" x"},
+      {kHandOffSwitch, too_long},
+      {kHandOffSwitch, address, L"--type=renderer"},
+      {L"--orvel-system-browser=", address},
+      {L"--type=renderer", kHandOffSwitch, address},
+  };
+  for (const auto& args : refused) {
+    EXPECT_FALSE(HandOffAddress(args)) << args.size();
+  }
+}
+
 TEST(ProgramPaths, FolderEndsWithItsSeparator) {
   struct Case {
     const wchar_t* module_path;

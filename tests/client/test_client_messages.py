@@ -4,7 +4,6 @@ messages posted or sent with payloads of their choosing, ids in config.ini
 that a renamed installer makes up, and a second start while the first client
 has no window yet. Under Wine + Xvfb against the demo sites."""
 import os
-import subprocess
 import sys
 import tempfile
 import time
@@ -17,6 +16,7 @@ import session  # noqa: E402
 from session import demo_sites, winetest  # noqa: E402
 
 WM_USER, WM_APP, WM_TIMER = 0x400, 0x8000, 0x113
+WM_CLOSE, WM_ENDSESSION, WM_LBUTTONDOWN, WM_LBUTTONUP = 0x10, 0x16, 0x201, 0x202
 WM_OPEN_GAME_WINDOW, WM_GAME_WINDOW_CLOSED = WM_USER + 100, WM_USER + 101
 # The kit's own messages: task wake-up, layered paint, shadow re-placement.
 KIT_MESSAGES = [WM_APP + 0x3A0, WM_APP + 0x3A1, WM_APP + 0x3A2, WM_APP + 0x3A3]
@@ -79,11 +79,23 @@ class ForeignInput(session.ClientTestCase):
         # Someone else's "game window closed" while it is shown changes nothing.
         self.post(start["hwnd"], WM_GAME_WINDOW_CLOSED, 0, 0)
         self.post(start["hwnd"], WM_OPEN_GAME_WINDOW, 0, 0x10)
+        # Nor a click posted at the hidden start window's close button, a
+        # posted end of the session (the system sends it), or a close of the
+        # kit's message-only task window (found by its class).
+        at_close = session.START_CLOSE[0] | (session.START_CLOSE[1] << 16)
+        self.post(start["hwnd"], WM_LBUTTONDOWN, 1, at_close)
+        self.post(start["hwnd"], WM_LBUTTONUP, 0, at_close)
+        self.post(start["hwnd"], WM_ENDSESSION, 1, 0)
+        tasks = winetest.wininfo("messageonly", "KitTaskWindow", prefix=self.prefix)
+        self.assertTrue(tasks, "the kit's task window")
+        for w in tasks:
+            self.post(w["hwnd"], WM_CLOSE, 0, 0)
         deadline = time.monotonic() + 3
         while time.monotonic() < deadline:
             self.assertFalse(self.windows("Game_start"), "start window shown by a foreign post")
             time.sleep(0.3)
         self.assertEqual(len(self.windows("Game_client")), 1, "one game window")
+        self.assertIsNone(client.poll(), "the client still runs")
 
         # The real return reloads the login page once: the foreign "closed"
         # message at the start window earlier reloaded nothing.

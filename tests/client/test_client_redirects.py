@@ -10,9 +10,7 @@ cancelled one leaves it in place, so its last report shows it was never
 replaced, and the server's log shows which targets were asked for.
 """
 import json
-import os
 import sys
-import tempfile
 import threading
 import time
 import unittest

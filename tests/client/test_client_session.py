@@ -352,8 +352,16 @@ class ForeignFault(unittest.TestCase):
                               what="the login window")
             start = session.windows(prefix, "Game_start")[0]
             winetest.wininfo("fault", start["hwnd"], prefix=prefix, check=True)
-            # Wine hands the low byte of the exit code to the host: 0xC0000005 is 5.
-            self.assertEqual(client.wait(90), 5, "exit code of the access violation")
+            winetest.wait_for(lambda: list(cache.glob("crash-*.txt")), 60, what="the crash record")
+            # Ended as soon as the record and dump are written (the bound is
+            # 6 s), not 20 s later: meanwhile the single-client lock turns
+            # every start away. Wine hands the low byte of the exit code to
+            # the host: 0xC0000005 is 5.
+            try:
+                code = client.wait(15)
+            except subprocess.TimeoutExpired:
+                self.fail("the client lived on for 15 s after its crash record")
+            self.assertEqual(code, 5, "exit code of the access violation")
             winetest.wait_for(lambda: not session.client_processes(prefix), 30,
                               what="no engine sub-process left")
             records = sorted(cache.glob("crash-*.txt"))
@@ -376,6 +384,99 @@ class ForeignFault(unittest.TestCase):
                 if proc and proc.poll() is None:
                     proc.kill()
             sites.stop()
+            prefix.close()
+
+
+class SessionEnd(unittest.TestCase):
+    """The Windows session ends (log-off, shut-down) while the client runs:
+    it shuts its engine down in time, so a "remember me" cookie and a stored
+    value the login page set moments before are there at the next start."""
+
+    def test_session_end_keeps_what_the_page_stored(self):
+        prefix = winetest.Prefix.fresh()
+        work = Path(tempfile.mkdtemp(prefix="client-e2e-", dir=os.environ.get("ORVEL_SCRATCH")))
+        install = session.ClientInstall(prefix, uid="7", suid=demo_sites.REMEMBER_SUID)
+        sites = session.DemoSites(work, probe_file_url="file:///C:/nothing.exe")
+        client = install.start()
+        again = None
+
+        def report(event, after=0):
+            found = [unquote(p) for p in sites.paths("portal")[after:]
+                     if p.startswith(f"/report?event={event}")]
+            return found[-1] if found else None
+        try:
+            winetest.wait_for(lambda: session.windows(prefix, "Game_login"), 90,
+                              what="the login window")
+            remembered = winetest.wait_for(lambda: report("remembered"), 30,
+                                           what="the page's remembered value")
+            value = remembered.split("value=", 1)[1]
+            # As Windows ends a session: every program is asked, then told;
+            # what still runs afterwards is ended.
+            prefix.run_wine(["wineboot", "--end-session"], timeout=60, check=False)
+            try:
+                code = client.wait(20)
+            except subprocess.TimeoutExpired:
+                client.kill()
+                code = None
+            self.assertEqual(code, 0, "the client ended by itself at the session's end")
+            winetest.wait_for(lambda: not session.client_processes(prefix), 30,
+                              what="no engine sub-process left")
+
+            mark = len(sites.paths("portal"))
+            again = install.start()
+            kept = winetest.wait_for(lambda: report("kept", mark), 90,
+                                     what="the next start's login page")
+            self.assertIn(f"cookie=remember={value}", kept, "the cookie survived")
+            self.assertIn(f"stored={value}", kept, "the stored value survived")
+            start = winetest.wait_for(lambda: session.windows(prefix, "Game_start"), 60,
+                                      what="the start window")[0]
+            self.assertEqual(session.close_client(prefix, again, start), 0, "client exit code")
+        finally:
+            for proc in (client, again):
+                if proc and proc.poll() is None:
+                    proc.kill()
+            sites.stop()
+            prefix.close()
+
+
+class MissingRuntimeFiles(unittest.TestCase):
+    """A runtime file of the engine missing from the install (or a folder in
+    its place): a message names it and the client ends, before the engine
+    starts; the engine's own check said nothing and ended it 23 s later."""
+
+    def test_each_missing_runtime_file_is_named(self):
+        prefix = winetest.Prefix.fresh()
+        try:
+            install = session.ClientInstall(prefix, uid="7", suid="")
+            cef = install.folder / "cef"
+            for name, replace_by_folder in [("icudtl.dat", False), ("natives_blob.bin", False),
+                                            ("locales/zh-CN.pak", True), ("libcef.dll", False)]:
+                with self.subTest(name=name):
+                    path = cef / name
+                    path.rename(path.with_name(path.name + ".off"))
+                    if replace_by_folder:
+                        path.mkdir()
+                    client = install.start()
+                    try:
+                        box = winetest.wait_for(lambda: session.windows(prefix, "#32770"), 60,
+                                                what=f"the message about {name}")[0]
+                        label = " ".join(c["text"] for c in winetest.wininfo(
+                            "children", box["hwnd"], prefix=prefix))
+                        self.assertIn("cef\\" + name.replace("/", "\\"), label,
+                                      "the message names the file")
+                        self.assertFalse(session.windows(prefix, "Game_start", visible=False),
+                                         "no window of the client")
+                        winetest.wininfo("command", box["hwnd"], 1, prefix=prefix)  # IDOK
+                        self.assertEqual(client.wait(30), 0, "exit code after the message")
+                        winetest.wait_for(lambda: not session.client_processes(prefix), 20,
+                                          what="no engine sub-process")
+                    finally:
+                        if client.poll() is None:
+                            client.kill()
+                        if replace_by_folder:
+                            path.rmdir()
+                        path.with_name(path.name + ".off").rename(path)
+        finally:
             prefix.close()
 
 

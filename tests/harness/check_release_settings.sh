@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A release configure refuses the development signing key, loopback hosts,
-# extra engine switches and a missing code-signing certificate, and accepts
-# real values. Every configure refuses
+# extra engine switches, a missing or throwaway code-signing certificate, a
+# key store named twice or half, a token PIN in the settings and a missing
+# time-stamp service, and accepts real values of every key store. Every configure refuses
 # hosts that cannot work (empty, not a host name, or ones the login page's
 # policy would find in the access address), and the generated literals hold
 # each value exactly, whatever characters it has.
@@ -9,9 +10,17 @@ set -u
 src=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-# Configure checks only that the certificate files are there.
-touch "$scratch/publisher.p12" "$scratch/publisher.pem" "$scratch/publisher.key"
-real=(-DORVEL_SIGNING_PKCS12="$scratch/publisher.p12" -DORVEL_RELEASE=ON -DORVEL_REPORT_SIGNING_KEY=Zq7-real-key -DORVEL_PORTAL_HOST=portal.example
+# A publisher's certificate (self-made, not the throwaway one), as a chain
+# with its key and as PKCS#12 with a password.
+openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/O=Tarnwick/CN=Tarnwick release" \
+  -keyout "$scratch/publisher.key" -out "$scratch/publisher.pem" 2>/dev/null
+printf 'pass-word\n' >"$scratch/password"
+openssl pkcs12 -export -in "$scratch/publisher.pem" -inkey "$scratch/publisher.key" \
+  -passout file:"$scratch/password" -out "$scratch/publisher.p12"
+touch "$scratch/module.so"
+real=(-DORVEL_SIGNING_PKCS12="$scratch/publisher.p12" -DORVEL_SIGNING_PASSWORD_FILE="$scratch/password"
+      -DORVEL_SIGNING_TIMESTAMP_URL=http://ts.example/
+      -DORVEL_RELEASE=ON -DORVEL_REPORT_SIGNING_KEY=Zq7-real-key -DORVEL_PORTAL_HOST=portal.example
       -DORVEL_GAME_HOST=game.example -DORVEL_PAYMENT_HOST=pay.example
       -DORVEL_LOG_SERVICE_HOST=log.example -DORVEL_URL_INFO_ABOUT=https://portal.example/
       -DORVEL_EXTRA_CLIENT_SWITCHES=)
@@ -23,7 +32,8 @@ configure() {  # configure <expected message or ""> <args...>
   if [ -z "$want" ]; then
     [ $rc = 0 ] || { echo "release configure with real settings failed:"; echo "$out" | tail -5; exit 1; }
   else
-    [ $rc != 0 ] && grep -q "$want" <<<"$out" || { echo "expected refusal '$want' (rc $rc)"; exit 1; }
+    # CMake wraps its messages: matched as one line.
+    [ $rc != 0 ] && tr -s ' \n' ' ' <<<"$out" | grep -qF "$want" || { echo "expected refusal '$want' (rc $rc):"; echo "$out" | grep -A3 "Error" | head -8; exit 1; }
   fi
 }
 configure "needs -DORVEL_REPORT_SIGNING_KEY" "${real[@]}" -DORVEL_REPORT_SIGNING_KEY=DEV-ONLY-KEY
@@ -49,9 +59,30 @@ configure "not both" "${real[@]}" -DORVEL_SIGNING_CERT="$scratch/publisher.pem" 
   -DORVEL_SIGNING_KEY="$scratch/publisher.key"
 configure "go together" "${real[@]}" -DORVEL_SIGNING_PKCS12= -DORVEL_SIGNING_CERT="$scratch/publisher.pem"
 configure "must be an http(s) address" "${real[@]}" "-DORVEL_SIGNING_TIMESTAMP_URL=timestamp.example"
+configure "needs -DORVEL_SIGNING_TIMESTAMP_URL" "${real[@]}" -DORVEL_SIGNING_TIMESTAMP_URL=
+configure "wrong ORVEL_SIGNING_PASSWORD_FILE" "${real[@]}" -DORVEL_SIGNING_PASSWORD_FILE="$scratch/module.so"
+configure "One key store, not several: ORVEL_SIGNING_PKCS12, ORVEL_SIGNING_COMMAND" "${real[@]}" \
+  -DORVEL_SIGNING_COMMAND=/bin/true
+configure "ORVEL_SIGNING_COMMAND: no file" "${real[@]}" -DORVEL_SIGNING_PKCS12= \
+  -DORVEL_SIGNING_COMMAND="$scratch/none.sh"
+token=(-DORVEL_SIGNING_PKCS12= -DORVEL_SIGNING_CERT="$scratch/publisher.pem"
+       -DORVEL_SIGNING_PKCS11_MODULE="$scratch/module.so" "-DORVEL_SIGNING_PKCS11_KEY=pkcs11:token=t;object=k")
+configure "holds the PIN" "${real[@]}" "${token[@]}" "-DORVEL_SIGNING_PKCS11_KEY=pkcs11:token=t;object=k;pin-value=1234"
+configure "must be a PKCS#11 URI" "${real[@]}" "${token[@]}" "-DORVEL_SIGNING_PKCS11_KEY=token=t"
+configure "needs ORVEL_SIGNING_PKCS11_MODULE" "${real[@]}" "${token[@]}" -DORVEL_SIGNING_PKCS11_MODULE=
+configure "One key store, not several: ORVEL_SIGNING_KEY, ORVEL_SIGNING_PKCS11_KEY" "${real[@]}" "${token[@]}" \
+  -DORVEL_SIGNING_KEY="$scratch/publisher.key"
+configure "go together" "${real[@]}" -DORVEL_SIGNING_PKCS12= "-DORVEL_SIGNING_PKCS11_KEY=pkcs11:token=t"
+configure "throwaway certificate" "${real[@]}" "${token[@]}" -DORVEL_SIGNING_CERT="$scratch/signing/code-signing.pem"
+openssl pkcs12 -export -in "$scratch/signing/code-signing.pem" -inkey "$scratch/signing/code-signing.key" \
+  -certfile "$scratch/signing/ca.pem" -passout pass: -out "$scratch/throwaway.p12"
+configure "throwaway certificate" "${real[@]}" -DORVEL_SIGNING_PKCS12="$scratch/throwaway.p12" \
+  -DORVEL_SIGNING_PASSWORD_FILE=
 configure "" "${real[@]}"
 configure "" "${real[@]}" -DORVEL_SIGNING_PKCS12= -DORVEL_SIGNING_CERT="$scratch/publisher.pem" \
   -DORVEL_SIGNING_KEY="$scratch/publisher.key" -DORVEL_SIGNING_TIMESTAMP_URL=http://ts.example/
+configure "" "${real[@]}" "${token[@]}"
+configure "" "${real[@]}" -DORVEL_SIGNING_PKCS12= -DORVEL_SIGNING_COMMAND=/bin/true
 
 # A key with a backslash escape, a quote and a semicolon, and an address with
 # quotes: the compiled strings are exactly what was configured.

@@ -6,9 +6,12 @@ build) with that file's CRC-32.
 
   check_shipped.py --objdump X --osslsigncode X [--ca ca.pem]
       [--linked program symbols-dir]... [--plain program]... [--archive zip]...
+      [--folder dir]...
 
 --linked: a program we link; --plain: one made by another tool (NSIS);
---archive: every program a ZIP carries (signed before it was packed).
+--archive: every program a ZIP carries (signed before it was packed);
+--folder: every program file (DLL or EXE, known by its "MZ") below a folder,
+as the engine's libraries in the staged client.
 Without --ca the system's trusted roots verify (a release certificate).
 """
 import argparse
@@ -40,6 +43,11 @@ def debug_link(objdump, program):
     return name, crc
 
 
+def is_program(path):
+    with path.open("rb") as f:
+        return f.read(2) == b"MZ"
+
+
 def verifies(tool, ca, program):
     args = [tool, "verify", "-in", str(program)] + (["-CAfile", ca] if ca else [])
     r = subprocess.run(args, capture_output=True, text=True)
@@ -63,12 +71,17 @@ def main():
     a.add_argument("--linked", nargs=2, action="append", default=[])
     a.add_argument("--plain", action="append", default=[])
     a.add_argument("--archive", action="append", default=[])
+    a.add_argument("--folder", action="append", default=[])
     args = a.parse_args()
     faults = []
     scratch = Path(tempfile.mkdtemp())
     try:
         programs = [(Path(p), Path(d)) for p, d in args.linked]
         programs += [(Path(p), None) for p in args.plain]
+        for folder in args.folder:
+            for path in sorted(Path(folder).rglob("*")):
+                if path.is_file() and is_program(path):
+                    programs.append((path, None))
         for archive in args.archive:
             with zipfile.ZipFile(archive) as z:
                 for name in z.namelist():

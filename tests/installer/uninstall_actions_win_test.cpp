@@ -107,6 +107,40 @@ TEST_F(UninstallActions, RemovesTreesAndFilesAndReportsWhatIsLeft) {
   EXPECT_FALSE(Exists(place_ + L"\\tree"));
 }
 
+TEST_F(UninstallActions, TellsWhatAQuickRetryCanRemoveFromWhatChangedForGood) {
+  // Changed since the install: a folder where a file was made, a file
+  // where a folder was; and a file in use in a tree.
+  CreateDirectoryW((place_ + L"\\config.ini").c_str(), nullptr);
+  Write(place_ + L"\\config.ini\\mine.txt");
+  Write(place_ + L"\\cef_temp");
+  CreateDirectoryW((place_ + L"\\cef").c_str(), nullptr);
+  Write(place_ + L"\\cef\\in-use.dll");
+  Write(place_ + L"\\cef\\free.dll");
+  platform::ScopedHandle in_use(CreateFileW((place_ + L"\\cef\\in-use.dll").c_str(), GENERIC_READ,
+                                            FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(in_use);
+  const std::vector<PlannedStep> steps = {Step(StepKind::kDeleteFile, L"config.ini"),
+                                          Step(StepKind::kDeleteTree, L"cef_temp"),
+                                          Step(StepKind::kDeleteTree, L"cef")};
+  uninstaller::StepsOutcome outcome = uninstaller::CarryOutSteps(steps);
+  EXPECT_FALSE(outcome);
+  // Each named once, where the reason is: the held file, not its folder.
+  EXPECT_EQ(outcome.held, std::vector<std::wstring>{place_ + L"\\cef\\in-use.dll"});
+  EXPECT_EQ(outcome.changed,
+            (std::vector<std::wstring>{place_ + L"\\config.ini", place_ + L"\\cef_temp"}));
+  EXPECT_TRUE(Exists(place_ + L"\\config.ini\\mine.txt"));
+  EXPECT_TRUE(Exists(place_ + L"\\cef_temp"));
+  EXPECT_FALSE(Exists(place_ + L"\\cef\\free.dll"));
+
+  // Released, the retry removes what was held; the changed things stay so.
+  in_use.Reset();
+  outcome = uninstaller::CarryOutSteps(steps);
+  EXPECT_TRUE(outcome.held.empty());
+  EXPECT_EQ(outcome.changed.size(), 2u);
+  EXPECT_FALSE(Exists(place_ + L"\\cef"));
+}
+
 // A junction, as any user may make one: an empty folder turned into a mount
 // point through its reparse data.
 bool MakeJunction(const std::wstring& link, const std::wstring& target) {

@@ -1,6 +1,7 @@
-// Any list: the plan never reaches outside the installation's places. The
-// first byte picks the input's form: XML text, or items made straight from
-// the bytes (so the plan's rules are reached without valid XML).
+// Any list: the plan, with the installation's shapes added, never reaches
+// outside the installation's places. The first byte picks the input's form:
+// XML text, or items made straight from the bytes (so the plan's rules are
+// reached without valid XML).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -64,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  std::string(reinterpret_cast<const char*>(data + 1), size - 1), items)) {
     return 0;
   }
-  const uninstaller::UninstallPlan plan = uninstaller::PlanUninstall(items, kPlaces);
+  uninstaller::UninstallPlan plan = uninstaller::PlanUninstall(items, kPlaces);
+  // With what the entry stands for added, as the uninstaller runs it.
+  uninstaller::AddMissingSteps(plan, uninstaller::PlanInstallationShapes(kPlaces));
   for (const auto* steps : {&plan.steps, &plan.closing_steps}) {
     for (const uninstaller::PlannedStep& step : *steps) {
       if (!IsInstallationShape(step)) std::abort();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "installer/uninstaller/path_rules.h"
 
 namespace {
@@ -236,6 +238,132 @@ TEST(UninstallPlan, WithoutASoundInstallFolderNothingIsOurs) {
         uninstaller::PlanUninstall({{L"C:\\users\\p\\Desktop\\Brisvane.lnk", 3}}, places);
     EXPECT_TRUE(plan.steps.empty()) << testing::PrintToString(std::wstring(folder));
     EXPECT_EQ(plan.refused.size(), 1u);
+  }
+}
+
+TEST(UninstallPlan, TheInstallationsShapesStandWhateverTheListSays) {
+  const std::wstring folder = kInstall.substr(0, kInstall.size() - 1);
+  const std::wstring programs = kPlaces.programs;
+  const std::wstring desktop = kPlaces.desktop;
+  const uninstaller::UninstallPlan plan = uninstaller::PlanInstallationShapes(kPlaces);
+  ExpectSteps(
+      plan.steps,
+      {
+          {StepKind::kUnpinFromTaskbar, folder + L"\\Brisvane.lnk", folder},
+          {StepKind::kDeleteFile, folder + L"\\Brisvane.lnk", folder},
+          {StepKind::kDeleteFile, kGroup + L"\\Brisvane\\Brisvane.lnk", programs},
+          {StepKind::kDeleteFile, kGroup + L"\\Brisvane\\\u5378\u8f7dBrisvane.lnk", programs},
+          {StepKind::kDeleteEmptyFolder, kGroup + L"\\Brisvane", programs},
+          {StepKind::kDeleteEmptyFolder, kGroup, programs},
+          {StepKind::kDeleteFile, desktop + L"\\Brisvane.lnk", desktop},
+          {StepKind::kDeleteFile, folder + L"\\orvelbrsvgw.exe", folder},
+          {StepKind::kDeleteFile, folder + L"\\config.ini", folder},
+          {StepKind::kDeleteFile, folder + L"\\devurevuveZE.exe", folder},
+          {StepKind::kDeleteFile, folder + L"\\MainWin.zip", folder},
+          {StepKind::kDeleteTree, folder + L"\\cef", folder},
+          {StepKind::kDeleteTree, folder + L"\\resources", folder},
+          {StepKind::kDeleteTree, folder + L"\\cef_temp", folder},
+      });
+  ExpectSteps(plan.closing_steps, {{StepKind::kDeleteTree, folder + L"\\unist", folder},
+                                   {StepKind::kDeleteUninstallKey, L"brsvgw2", L""}});
+  EXPECT_TRUE(plan.remove_install_folder);
+  EXPECT_TRUE(plan.refused.empty());
+
+  // Folders the user could not resolve just lose their steps.
+  uninstaller::UninstallPlaces unresolved = kPlaces;
+  unresolved.programs = unresolved.desktop = L"";
+  EXPECT_EQ(uninstaller::PlanInstallationShapes(unresolved).steps.size(), 9u);
+}
+
+TEST(UninstallPlan, ShapesOnlyForAnInstallFolderOfTheInstallersShape) {
+  // An uninstaller copied elsewhere must not take that folder's files.
+  for (const wchar_t* folder :
+       {L"C:\\users\\p\\Downloads", L"C:\\users\\p\\Downloads\\brsvgw2", L"C:\\brsvgw2",
+        L"C:\\users\\p\\gamenest\\other", L"C:\\gamenest\\brsvgw2\\..\\x", L""}) {
+    uninstaller::UninstallPlaces places = kPlaces;
+    places.install_folder = folder;
+    const uninstaller::UninstallPlan plan = uninstaller::PlanInstallationShapes(places);
+    EXPECT_TRUE(plan.steps.empty() && plan.closing_steps.empty() && !plan.remove_install_folder)
+        << testing::PrintToString(std::wstring(folder));
+  }
+  uninstaller::UninstallPlaces places = kPlaces;
+  places.install_folder = L"\\\\srv\\home$\\p\\GameNest\\BRSVGW2";  // case aside
+  EXPECT_FALSE(uninstaller::PlanInstallationShapes(places).steps.empty());
+}
+
+TEST(UninstallPlan, ShapesFillWhatTheListLacksOnceAndGroupsGoLast) {
+  const std::wstring folder = kInstall.substr(0, kInstall.size() - 1);
+  const std::wstring programs = kPlaces.programs;
+  // A list that names only a group folder and, in another case, the client.
+  uninstaller::UninstallPlan plan = uninstaller::PlanUninstall(
+      {{kGroup, 4}, {kInstall + L"ORVELBRSVGW.EXE", 3}, {L"zc1", 8}}, kPlaces);
+  uninstaller::AddMissingSteps(plan, uninstaller::PlanInstallationShapes(kPlaces));
+  size_t clients = 0, first_group = plan.steps.size(), last_other = 0;
+  for (size_t i = 0; i < plan.steps.size(); ++i) {
+    const auto& step = plan.steps[i];
+    if (uninstaller::EqualsIgnoringCase(step.target, folder + L"\\orvelbrsvgw.exe")) ++clients;
+    if (step.kind == StepKind::kDeleteEmptyFolder) {
+      first_group = std::min(first_group, i);
+    } else {
+      last_other = i;
+    }
+  }
+  EXPECT_EQ(clients, 1u);
+  EXPECT_EQ(plan.steps.size(), 14u);
+  EXPECT_GT(first_group, last_other);  // the links first, then their folders
+  // The inner group before the outer, whatever order they came in.
+  ASSERT_EQ(plan.steps.size() - first_group, 2u);
+  EXPECT_TRUE(plan.steps[first_group].target == kGroup + L"\\Brisvane");
+  EXPECT_TRUE(plan.steps[first_group + 1].target == kGroup);
+  ASSERT_EQ(plan.closing_steps.size(), 2u);
+  EXPECT_EQ(plan.closing_steps.back().kind, StepKind::kDeleteUninstallKey);
+  EXPECT_TRUE(plan.remove_install_folder);
+
+  uninstaller::KeepEntry(plan);
+  ExpectSteps(plan.closing_steps, {{StepKind::kDeleteTree, folder + L"\\unist", folder}});
+}
+
+TEST(UninstallPlan, KnowsItsShortcutsAndGroupsInPlacesThatHaveMoved) {
+  const struct {
+    installer::UninstallItem item;
+    bool moved;
+  } cases[] = {
+      {{L"C:\\users\\p\\OneDrive\\Desktop\\Brisvane.lnk", 3}, true},
+      {{L"D:\\old\\Programs\\Brisvane\\Brisvane\\\u5378\u8f7dBRISVANE.LNK", 3}, true},
+      {{L"D:\\old\\Programs\\Brisvane\\Brisvane", 4}, true},
+      {{L"D:\\old\\Programs\\Brisvane", 4}, true},
+      {{L"D:\\old\\Brisvane.lnk\\..\\x", 3}, false},  // climbs out: no path at all
+      {{L"C:\\users\\p\\Desktop\\mine.lnk", 3}, false},
+      {{L"C:\\outside\\victim.txt", 3}, false},
+      {{L"C:\\Brisvane.lnk", 4}, false},   // a folder under a link's name
+      {{L"D:\\old\\Brisvane", 3}, false},  // a file under a group's name
+      {{L"Brisvane.lnk", 6}, false},
+      {{L"Brisvane", 5}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(uninstaller::IsMovedShape(c.item), c.moved) << testing::PrintToString(c.item.name);
+  }
+}
+
+TEST(UninstallPlan, AnEntryIsOursOnlyWhenItNamesThisUninstaller) {
+  const std::wstring own = kInstall + L"unists.exe";
+  const struct {
+    std::wstring uninstall_string;
+    bool ours;
+  } cases[] = {
+      {L"\"" + own + L"\"", true},
+      {own, true},
+      {L"\"C:\\USERS\\P\\appdata\\roaming\\gamenest\\brsvgw2\\UNISTS.exe\"", true},
+      {L"\"C:/users/p/AppData/Roaming/gamenest//brsvgw2/unists.exe\"", true},
+      {L"\"D:\\games\\gamenest\\brsvgw2\\unists.exe\"", false},  // another installation
+      {L"\"" + own + L"\" /S", false},
+      {L"\"" + own, false},
+      {L"\"\"", false},
+      {L"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(uninstaller::EntryNamesProgram(c.uninstall_string, own), c.ours)
+        << testing::PrintToString(c.uninstall_string);
   }
 }
 

@@ -5,7 +5,6 @@ the start window and the game window for a person to look at.
 
 Screenshots land in <build>/tests/kit/screenshots/.
 """
-import os
 import subprocess
 import sys
 import time

@@ -65,5 +65,24 @@ TEST(NextPieceSize, WholePiecesUntilTheLimitThenNothing) {
   EXPECT_EQ(kReplyLimit, 65536u);
 }
 
+TEST(HttpTimeouts, NoWaitRunsPastTheDeadline) {
+  const struct {
+    unsigned long timeout_ms, total_ms, capped_ms;
+  } cases[] = {
+      {60000, 30000, 30000},
+      {30000, 30000, 30000},
+      {1500, 30000, 1500},
+      {0, 2000, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CappedTimeout(c.timeout_ms, c.total_ms), c.capped_ms) << c.timeout_ms;
+  }
+  // With the defaults a report returns within 35 s, whatever the service.
+  EXPECT_EQ(MostRequestTime(HttpTimeouts()), 35000u);
+  // What is received covers every byte that is read, and little more.
+  EXPECT_GE(kReceiveLimit, kHeaderLimit + kReplyLimit);
+  EXPECT_LE(kReceiveLimit, 256u * 1024);
+}
+
 }  // namespace
 }  // namespace telemetry

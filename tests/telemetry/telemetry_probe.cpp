@@ -1,11 +1,14 @@
 // Runs one telemetry operation with the real platform calls and prints what it
 // saw, one "name value" line each, for the black-box tests under Wine:
-//   get <address> [time-out ms] [deadline ms]   result, error, reply (UTF-8 as hex)
-//   report <host> <user> <game> <step>
+//   get <address> [time-out ms] [deadline ms]   result, error, reply (UTF-8 as hex),
+//                                   then request threads left and the peak memory
+//   report <host> <user> <game> <step>   result, then the same counts
+//   report-on-thread <host> <user> <game> <step>   the same, sent from a thread of its own
 //   report-default <user> <game> <step>   to the build's log service host
 //   md5 <text>                      Md5Hex of the text
 //   mac                             QueryMacAddress and every source alone
 #include <windows.h>
+#include <psapi.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -42,6 +45,28 @@ void Print(const char* name, const std::wstring& value) {
   std::printf("%s %s\n", name, Hex(Utf8(value)).c_str());
 }
 
+// What is left of the request once the call has returned: request threads
+// still running, and the process's peak memory.
+void PrintAfterwards() {
+  PROCESS_MEMORY_COUNTERS memory = {};
+  memory.cb = sizeof(memory);
+  GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
+  std::printf("threads %ld\npeak_working_set_kib %lu\n", CHttpClient::RunningRequests(),
+              static_cast<unsigned long>(memory.PeakWorkingSetSize / 1024));
+}
+
+struct ThreadReport {
+  const std::vector<std::wstring>* args;
+  int result;
+};
+
+DWORD WINAPI ReportOnThread(void* param) {
+  auto* report = static_cast<ThreadReport*>(param);
+  const std::vector<std::wstring>& a = *report->args;
+  report->result = SendInstallReportTo(a[2], a[3], a[4], a[5]);
+  return 0;
+}
+
 int Get(const std::vector<std::wstring>& args) {
   telemetry::HttpTimeouts timeouts;
   if (args.size() > 3) {
@@ -53,6 +78,7 @@ int Get(const std::vector<std::wstring>& args) {
   const int result = client.SendGetRequest(args[2], reply);
   std::printf("result %d\nerror %lu\n", result, client.last_error());
   Print("reply", reply);
+  PrintAfterwards();
   return 0;
 }
 
@@ -91,6 +117,15 @@ int main() {
     rc = Get(args);
   } else if (args.size() == 6 && args[1] == L"report") {
     std::printf("result %d\n", SendInstallReportTo(args[2], args[3], args[4], args[5]));
+    PrintAfterwards();
+    rc = 0;
+  } else if (args.size() == 6 && args[1] == L"report-on-thread") {
+    ThreadReport report = {&args, -1};
+    HANDLE thread = CreateThread(nullptr, 0, ReportOnThread, &report, 0, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    std::printf("result %d\n", report.result);
+    PrintAfterwards();
     rc = 0;
   } else if (args.size() == 5 && args[1] == L"report-default") {
     SendInstallReport(args[2], args[3], args[4]);

@@ -5,7 +5,6 @@ import http.client
 import socket
 import sys
 import tempfile
-import time
 import unittest
 from pathlib import Path
 

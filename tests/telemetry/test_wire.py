@@ -45,7 +45,7 @@ def probe(*args, env=None, timeout=120):
     values = {}
     for line in out.splitlines():
         name, _, value = line.strip().partition(" ")
-        if name in ("result", "error"):
+        if name in ("result", "error", "threads", "peak_working_set_kib"):
             values[name] = int(value)
         else:
             values[name] = bytes.fromhex(value).decode("utf-8")
@@ -155,8 +155,8 @@ class WireTest(unittest.TestCase):
             ("trickle", [(1, 12017)], ""),  # each byte restarts the receive time-out
             ("trickle-head", [(1, 12017)], ""),  # the status line itself trickles
             ("flood", [(0, 0)], "f" * 65536),  # read up to the limit, the rest unread
-            # Header lines without end: WinInet keeps reading them (under Wine
-            # its memory grows meanwhile), so the deadline ends it.
+            # Header lines without end: WinInet keeps every one in memory,
+            # so the receive bound ends it, as cut short by the client.
             ("flood-head", [(1, 12017)], ""),
             ("cut", [(1, 12030)], ""),  # closed before its announced length
             ("http10", [(0, 0)], log_service.HTTP10_BODY.decode()),  # the close ends it
@@ -176,6 +176,29 @@ class WireTest(unittest.TestCase):
                 else:
                     self.assertEqual(values["reply"], reply)
                 self.assertEqual(len(seen), 1)
+                # Ended, not abandoned: nothing of the request runs on.
+                self.assertEqual(values["threads"], 0)
+
+    def test_a_flood_of_headers_ends_at_the_receive_bound_with_memory_bounded(self):
+        # The deadline (20 s) is far off: the bound on what is received, not
+        # the clock, ends it. Memory is compared with an ordinary request in
+        # the same run; an unbounded flood adds hundreds of MB within seconds.
+        ordinary, _ = self.get("/reply/ok/page", 60000, 20000)
+        flooded, seen = self.get("/reply/flood-head/page", 60000, 20000)
+        self.assertEqual((flooded["result"], flooded["error"], flooded["reply"]), (1, 12017, ""))
+        self.assertEqual(len(seen), 1)
+        self.assertEqual(flooded["threads"], 0)
+        self.assertLess(flooded["peak_working_set_kib"],
+                        ordinary["peak_working_set_kib"] + 32 * 1024)
+        # The report itself, with the default time-outs and deadline, sent
+        # from a thread other than the main one, as the installer does.
+        with tempfile.TemporaryDirectory() as folder, \
+                log_service.Running(folder, reply="flood-head") as service:
+            reported = probe("report-on-thread", f"127.0.0.1:{service.port}", "zc1", "brsv2", "1")
+            self.assertEqual(len(service.records()), 1)
+        self.assertEqual((reported["result"], reported["threads"]), (1, 0))
+        self.assertLess(reported["peak_working_set_kib"],
+                        ordinary["peak_working_set_kib"] + 32 * 1024)
 
     def test_host_that_drops_the_connection_request_ends_by_the_deadline(self):
         # A listener whose queue is full: the kernel drops every further SYN,

@@ -4,6 +4,7 @@
 //   wininfo find [--class C] [--text T] [--visible]   top-level windows
 //   wininfo foreground                                the foreground window
 //   wininfo focus                                     the keyboard focus of the foreground
+//   wininfo messageonly CLASS                         message-only windows of a class
 //   wininfo children HWND                             child windows
 //   wininfo info HWND                                 one window
 //   wininfo hittest HWND X Y                          WM_NCHITTEST at a screen point
@@ -240,6 +241,16 @@ int main(int argc, char** argv) {
     }
     WriteLine(Describe(info.hwndFocus));
     return 0;
+  }
+  if (cmd == "messageonly" && argc == 3) {
+    const std::wstring cls = Wide(argv[2]);
+    int found = 0;
+    for (HWND h = FindWindowExW(HWND_MESSAGE, nullptr, cls.c_str(), nullptr); h;
+         h = FindWindowExW(HWND_MESSAGE, h, cls.c_str(), nullptr)) {
+      WriteLine(Describe(h));
+      ++found;
+    }
+    return found ? 0 : 1;
   }
   if (cmd == "endchildren" && argc == 4) {
     return EndChildren(Wide(argv[2]), static_cast<UINT>(strtoul(argv[3], nullptr, 0)));

@@ -6,14 +6,12 @@ back through its report file, its windows and its processes.
 
 Usage: test_engine.py <engine runtime folder> <folder of engine_host.exe> [test names]
 """
-import functools
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 from pathlib import Path
 
