@@ -19,7 +19,7 @@
 #include "installer/program_start.h"
 #include "installer/shell_folders.h"
 #include "installer/shortcuts.h"
-#include "installer/telemetry/http_rules.h"
+#include "installer/telemetry/install_report.h"
 #include "installer/uninstall_registration.h"
 #include "platform/win/files.h"
 #include "platform/win/scoped.h"
@@ -31,12 +31,8 @@ using Said = InstallLog::Said;
 
 // A client asked to close shuts its engine down within a second or two.
 constexpr DWORD kClientCloseWaitMs = 20000;
-// Every report has its own deadline: the run's end waits for the three,
-// and a little more.
-constexpr DWORD kReportsWaitMs = 3 * telemetry::HttpTimeouts().total_ms + 10000;
-constexpr wchar_t kStagingPrefix[] = L"setup_new.";
-constexpr wchar_t kBackupFolder[] = L"setup_old\\";
-constexpr wchar_t kRunMarker[] = L"setup_run";
+// Every report ends by its own deadline: the run's end waits for the three.
+constexpr DWORD kReportsWaitMs = 3 * kMostReportTimeMs + 1000;
 
 // The folder or its nearest parent that exists: the disk the folder is on.
 std::wstring ExistingFolderOf(std::wstring path) {
@@ -51,18 +47,6 @@ std::wstring ExistingFolderOf(std::wstring path) {
 std::wstring Kibibytes(uint64_t bytes) { return std::to_wstring(bytes / 1024) + L" KiB"; }
 
 std::wstring ErrorText(DWORD error) { return L"error " + std::to_wstring(error); }
-
-// Stale staging folders of runs that were ended; one still held by a
-// package that outlived its installer stays until it lets go.
-void RemoveOldStaging(const std::wstring& install) {
-  WIN32_FIND_DATAW found = {};
-  const platform::ScopedFind search(
-      FindFirstFileW((install + kStagingPrefix + L"*").c_str(), &found));
-  if (!search) return;
-  do {
-    (void)RemoveFolderTree(install + found.cFileName);  // best effort, see above
-  } while (FindNextFileW(search.get(), &found));
-}
 
 std::vector<PackageFile> ListedPackageFiles() {
   std::vector<PackageFile> files;
@@ -150,8 +134,8 @@ bool CGameInstallApp::ResolveInstallFolder(InstallLog& log, Run& run) {
   log.Step(L"shell folders", run.install, resolved ? L"ok" : L"not resolved, nothing written",
            log.Now());
   if (!resolved) return Failed(L"a shell folder cannot be resolved");
-  run.staging = run.install + kStagingPrefix + std::to_wstring(GetCurrentProcessId()) + L"\\";
-  run.backup = run.install + kBackupFolder;
+  run.staging = run.install + kStagingFolder + L"\\";
+  run.backup = run.install + kBackupFolder + L"\\";
   run.marker = run.install + kRunMarker;
   run.package_files = ListedPackageFiles();
   return true;
@@ -201,7 +185,8 @@ bool CGameInstallApp::PrepareFolders(InstallLog& log, Run& run) {
     if (!RestoreInterruptedSwap(run.install, run.backup)) {
       return Said{false, L"files of an interrupted run cannot be put back"};
     }
-    RemoveOldStaging(run.install);
+    // What an ended run left there; the package it ran ended with it.
+    (void)RemoveFolderTree(run.staging);  // a remnant fails the create below
     if (!CreateDirectoryW(run.staging.c_str(), nullptr)) {
       return Said{false, L"staging folder cannot be made, " + ErrorText(GetLastError())};
     }

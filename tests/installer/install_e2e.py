@@ -362,7 +362,7 @@ class Scenario:
         found = [re.match(r"write archive (.*\\)MainWin\.zip:", line) for line in log]
         found = [m.group(1) for m in found if m]
         self.test.assertEqual(len(found), 1, log)
-        self.test.assertRegex(found[0], "^" + re.escape(self.install_win) + r"setup_new\.\d+\\$")
+        self.test.assertEqual(found[0], self.install_win + "setup_new\\")
         return found[0]
 
     def expected_items(self, uid, pinned):
@@ -898,8 +898,7 @@ class InstallFlow(unittest.TestCase):
         s.stop_client(remove_its_files=True)
         self.assertEqual(files_under(s.install), sorted(STAND_IN_FILES + ["MainWin.zip"]))
         self.assertEqual(s.install_log()[-1], "end: installed")
-        shutil.rmtree(s.install)
-        s.p.run_wine(["reg", "delete", UNINSTALL_KEY, "/f"])
+        installed = {f: (s.install / f).read_bytes() for f in files_under(s.install)}
 
         # The package entry's checksum is wrong in both of its headers.
         s.setup = s.p.c_drive() / "damaged.exe"
@@ -907,10 +906,11 @@ class InstallFlow(unittest.TestCase):
         with Running(s.downloads, host=LOG_HOST, port=80) as service:
             self.assertEqual(s.run_installer_told("zc2_brsv2.exe"), 1)
             self.assertEqual(service.records(), [])
-        # What stays is the mark of a first install not yet completed.
-        self.assertEqual(files_under(s.install), ["setup_run"])
+        # The installation stays as it was, with the mark of a run not completed.
+        self.assertEqual({f: (s.install / f).read_bytes() for f in files_under(s.install)
+                          if f != "setup_run"}, installed)
+        self.assertTrue((s.install / "setup_run").exists())
         self.assertEqual(s.client_starts(), [])
-        self.assertEqual(reg_values(s.p, UNINSTALL_KEY), {})
         self.assertEqual(len(s.temp_files("brsvgw2_install_*.log")), 2, "one log per run")
         log = s.install_log()
         self.assertEqual([line for line in log if line.startswith(("unpack", "package"))],
