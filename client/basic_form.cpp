@@ -11,6 +11,7 @@
 #include "client/session_end.h"
 #include "client/window_messages.h"
 #include "orvel/client_settings.h"
+#include "platform/win/close_request.h"
 
 BasicForm::BasicForm() = default;
 BasicForm::~BasicForm() = default;
@@ -65,6 +66,11 @@ LRESULT BasicForm::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
     client::OnEndSession(wparam);
   } else if (msg == WM_DESTROY) {
     client::DropGameAddresses(hwnd_);
+  } else if (static const UINT close_request = platform::CloseRequestMessage();
+             close_request != 0 && msg == close_request) {
+    // The installer's or updater's request: what the close button does, no more.
+    CloseAsCloseButton();
+    return 0;
   }
   return ui::WindowImplBase::HandleMessage(msg, wparam, lparam);
 }
@@ -121,14 +127,16 @@ void BasicForm::OnGameWindowClosed() {
 }
 
 bool BasicForm::OnClicked(ui::EventArgs* args) {
-  if (args->sender && args->sender->GetName() == L"btn_close") {
-    if (CefForm* login = login_.get()) {
-      SetWindowPos(login->GetHWND(), hwnd_, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE);
-      login->Close(1);
-    }
-    Close(1);
-  }
+  if (args->sender && args->sender->GetName() == L"btn_close") CloseAsCloseButton();
   return true;
+}
+
+void BasicForm::CloseAsCloseButton() {
+  if (CefForm* login = login_.get()) {
+    SetWindowPos(login->GetHWND(), hwnd_, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE);
+    login->Close(1);
+  }
+  Close(1);
 }
 
 LRESULT BasicForm::OnClose(UINT msg, WPARAM wparam, LPARAM lparam, bool& handled) {

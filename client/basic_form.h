@@ -27,6 +27,8 @@ class BasicForm : public ui::WindowImplBase {
 
  private:
   bool OnClicked(ui::EventArgs* args);
+  // The login window, then this one; the engine shuts down once both have.
+  void CloseAsCloseButton();
   void OnMove();
   void OpenGameWindow(const std::wstring& address);
   void OnGameWindowClosed();

@@ -3,8 +3,8 @@
 namespace installer {
 
 int RunApplication(CAppBase& app) {
-  (void)app.InitInstance();  // no main window either way
-  return 0;
+  // No main window either way; a run that did not complete says so.
+  return app.InitInstance() ? 0 : 1;
 }
 
 }  // namespace installer

@@ -11,7 +11,7 @@ class CAppBase {
 };
 
 // Runs `app` the way a windowless framework application runs: InitInstance,
-// then, as no main window exists, exit code 0.
+// then, as no main window exists, exit code 0, or 1 when it returned false.
 int RunApplication(CAppBase& app);
 
 }  // namespace installer

@@ -7,28 +7,32 @@
 
 #include "installer/archive/archive_sizes.h"
 #include "installer/archive/package_extraction.h"
+#include "installer/client_close.h"
 #include "installer/fault_handlers.h"
-#include "installer/install_log.h"
 #include "installer/install_log_text.h"
+#include "installer/install_messages.h"
+#include "installer/install_settings.h"
 #include "installer/install_space.h"
-#include "installer/install_rules.h"
+#include "installer/install_staging.h"
 #include "installer/process_check.h"
 #include "installer/product.h"
 #include "installer/program_start.h"
-#include "platform/win/scoped.h"
 #include "installer/shell_folders.h"
 #include "installer/shortcuts.h"
 #include "installer/telemetry/install_report.h"
 #include "installer/uninstall_registration.h"
 #include "platform/win/files.h"
+#include "platform/win/scoped.h"
 
 namespace installer {
 namespace {
 
-void CreateFolderIfMissing(const std::wstring& path) {
-  // One level; the result is not used.
-  if (!platform::PathExists(path)) (void)CreateDirectoryW(path.c_str(), nullptr);
-}
+using Said = InstallLog::Said;
+
+// A client asked to close shuts its engine down within a second or two.
+constexpr DWORD kClientCloseWaitMs = 20000;
+// Every report ends by its own deadline: the run's end waits for the three.
+constexpr DWORD kReportsWaitMs = 3 * kMostReportTimeMs + 1000;
 
 // The folder or its nearest parent that exists: the disk the folder is on.
 std::wstring ExistingFolderOf(std::wstring path) {
@@ -42,122 +46,111 @@ std::wstring ExistingFolderOf(std::wstring path) {
 
 std::wstring Kibibytes(uint64_t bytes) { return std::to_wstring(bytes / 1024) + L" KiB"; }
 
-// An unresolved folder leaves "\gamenest" at the drive root; the run goes on.
-std::wstring VendorFolder() { return GetShellFolder(CSIDL_APPDATA) + L"\\" + kVendorFolderName; }
+std::wstring ErrorText(DWORD error) { return L"error " + std::to_wstring(error); }
+
+std::vector<PackageFile> ListedPackageFiles() {
+  std::vector<PackageFile> files;
+  (void)ParsePackageFileList(PackageFileListBytes(), &files);  // none: nothing passes the check
+  return files;
+}
 
 }  // namespace
 
-std::wstring InstallFolderPath() { return VendorFolder() + L"\\" + kGameFolderName + L"\\"; }
-
-std::wstring PrepareInstallFolder() {
-  const std::wstring vendor = VendorFolder();
-  CreateFolderIfMissing(vendor);
-  const std::wstring folder = vendor + L"\\" + kGameFolderName;
-  CreateFolderIfMissing(folder);
-  return folder + L"\\";
+std::wstring InstallFolderPath() {
+  const std::wstring appdata = GetShellFolder(CSIDL_APPDATA);
+  if (appdata.empty()) return L"";
+  const std::wstring root = appdata.back() == L'\\' ? appdata : appdata + L"\\";
+  return root + kVendorFolderName + L"\\" + kGameFolderName + L"\\";
 }
 
 bool CGameInstallApp::InitInstance() {
   InstallFaultHandlers();
   platform::ScopedOle ole;
-  RunInstallFlow();
+  return RunInstallFlow();
+}
+
+bool CGameInstallApp::RunInstallFlow() {
+  InstallLog log;
+  Run run;
+  run.identity = IdentityFromModulePath(platform::ModulePath());
+  ReportQueue reports(log, run.identity.uid);
+  const Stop stop = InstallSteps(log, reports, run);
+  // Whatever the run stopped at, its staging folder goes (what a package
+  // that outlived its installer still holds goes with a later run).
+  if (!run.staging.empty()) (void)RemoveFolderTree(run.staging);
+  // The client is not waiting on this: it started once its files were in place.
+  reports.Finish(kReportsWaitMs);
+  if (stop == Stop::kNone) EndRun(log, run);
+  return Ended(log, stop);
+}
+
+// The run, one line a step; each step logs itself and says whether the run
+// can go on. A report is sent once the step it stands for has completed.
+CGameInstallApp::Stop CGameInstallApp::InstallSteps(InstallLog& log, ReportQueue& reports,
+                                                    Run& run) {
+  if (!ResolveInstallFolder(log, run)) return Stop::kBeforeSwap;
+  if (!FitsInPathLimit(log, run)) return Stop::kBeforeSwap;
+  if (!HasRoomToInstall(log, run.install)) return Stop::kToldAlready;
+  if (!PrepareFolders(log, run)) return Stop::kBeforeSwap;
+  if (!BeginRun(log, run)) return Stop::kBeforeSwap;
+  if (!StagePackage(log, run)) return Stop::kBeforeSwap;
+  if (!CheckStaged(log, run)) return Stop::kBeforeSwap;
+  if (!CloseRunningClient(log, run)) return Stop::kClientRunning;
+  if (!SwapIn(log, run)) return Stop::kBeforeSwap;
+  if (!WriteSettingsStep(log, run)) return Stop::kAfterSwap;
+  reports.Send(L"1");
+  StartClient(log, run);
+  MakeShortcuts(log, run);
+  if (!WriteListAndEntry(log, run)) return Stop::kAfterSwap;
+  reports.Send(L"2");
+  if (run.first_install) reports.Send(L"3");
+  return Stop::kNone;
+}
+
+bool CGameInstallApp::Ended(InstallLog& log, Stop stop) {
+  if (stop == Stop::kNone) {
+    log.Line(L"end: installed");
+    return true;
+  }
+  log.Line(L"end: not installed, " + failure_);
+  if (stop != Stop::kToldAlready) {
+    const bool unchanged = stop != Stop::kAfterSwap;
+    (void)MessageBoxW(nullptr,
+                      RunFailedMessage(unchanged, stop == Stop::kClientRunning, log.Path()).c_str(),
+                      kTitle, MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  }
+  return false;
+}
+
+bool CGameInstallApp::Failed(const std::wstring& why) {
+  failure_ = why;
+  return false;
+}
+
+bool CGameInstallApp::ResolveInstallFolder(InstallLog& log, Run& run) {
+  run.install = InstallFolderPath();
+  const bool resolved = !run.install.empty() && !GetShellFolder(CSIDL_PROGRAMS).empty() &&
+                        !GetShellFolder(CSIDL_DESKTOP).empty();
+  log.Step(L"shell folders", run.install, resolved ? L"ok" : L"not resolved, nothing written",
+           log.Now());
+  if (!resolved) return Failed(L"a shell folder cannot be resolved");
+  run.staging = run.install + kStagingFolder + L"\\";
+  run.backup = run.install + kBackupFolder + L"\\";
+  run.marker = run.install + kRunMarker;
+  run.package_files = ListedPackageFiles();
   return true;
 }
 
-void CGameInstallApp::RunInstallFlow() {
-  InstallLog log;
-  if (!HasRoomToInstall(log, InstallFolderPath())) {
-    log.Line(L"end");
-    return;
-  }
-  uint64_t at = log.Now();
-  const std::wstring install_folder = PrepareInstallFolder();
-  log.Step(L"install folder", install_folder,
-           platform::PathExists(install_folder) ? L"ok" : L"missing", at);
-  const std::wstring client_path = install_folder + kClientExe;
-  const std::wstring package_path = install_folder + kPackageInstallerExe;
-  const std::wstring archive_path = install_folder + kArchiveFile;
-  const bool first_install = !platform::PathExists(client_path);
-  log.Line(first_install ? L"first install" : L"client present: re-install");
-
-  ArchiveExtraction extraction;
-  // Only a package that this run unpacked whole is started.
-  bool package_unpacked = false;
-  at = log.Now();
-  const bool saved = SavePackageArchive(archive_path);
-  log.Step(L"write archive", archive_path, saved ? L"ok" : L"failed, not unpacked", at);
-  if (saved) {
-    at = log.Now();
-    uint64_t entry_at = at;
-    const bool walked = ExtractArchive(
-        install_folder, extraction, archive_path, [&](const ArchiveExtraction& done) {
-          if (_wcsicmp(done.entry.name, kPackageInstallerExe) == 0) {
-            package_unpacked = done.result == archive::kOk;
-          }
-          log.Step(L"unpack", done.entry.name, HexCode(done.result), entry_at);
-          entry_at = log.Now();
-        });
-    log.Step(L"unpack archive", L"", walked ? L"done" : L"failed " + HexCode(extraction.result),
-             at);
-  }
-  at = log.Now();
-  const bool archive_deleted = DeleteFileW(archive_path.c_str()) != FALSE;
-  log.Step(L"delete archive", L"", archive_deleted ? L"ok" : L"failed", at);
-
-  at = log.Now();
-  // The client is started only when this run's package placed it whole.
-  bool client_placed = false;
-  if (IsProcessRunning(kPackageInstallerExe)) {
-    log.Step(L"package installer", L"", L"already running, not started", at);
-  } else if (!package_unpacked) {
-    (void)DeleteFileW(package_path.c_str());
-    log.Step(L"package installer", L"", L"not unpacked whole, not started", at);
-  } else {
-    const PackageRun run = RunPackageInstaller(package_path, install_folder);
-    client_placed = run.started && run.exit_code == 0;
-    log.Step(L"package installer", L"",
-             run.started ? L"exit code " + std::to_wstring(run.exit_code)
-                         : L"start failed, error " + std::to_wstring(run.start_error),
-             at);
-  }
-  if (IsWindows7(QueryOsVersion())) {
-    at = log.Now();
-    PinToTaskbar(uninstall_items_, install_folder);
-    log.Step(L"taskbar pin", L"", L"done", at);
-  }
-  at = log.Now();
-  CreateShortcuts(uninstall_items_, install_folder);
-  log.Step(L"shortcuts", L"", L"done", at);
-  at = log.Now();
-  RegisterUninstallEntry(uninstall_items_, install_folder);
-  log.Step(L"uninstall entry", L"", L"done", at);
-  AddUninstallItem(uninstall_items_, client_path, kItemFile);
-
-  const InstallerIdentity identity = IdentityFromModulePath(platform::ModulePath());
-  log.Line(L"uid \"" + identity.uid + L"\", filename \"" + identity.filename + L"\"");
-  at = log.Now();
-  const int settings_failed =
-      WriteSettings(install_folder + kSettingsFile, identity.uid, identity.filename);
-  log.Step(L"settings", L"",
-           settings_failed == 0 ? L"ok" : std::to_wstring(settings_failed) + L" writes failed", at);
-  SendReport(log, identity.uid, L"1");
-
-  at = log.Now();
-  if (IsProcessRunning(kClientExe)) {
-    log.Step(L"client", L"", L"already running, not started", at);
-  } else if (!client_placed) {
-    log.Step(L"client", L"", L"not placed whole by this run, not started", at);
-  } else {
-    log.Step(L"client", L"", StartClient(client_path, install_folder), at);
-  }
-
-  at = log.Now();
-  AddClosingUninstallItems(uninstall_items_, install_folder, identity.uid);
-  WriteUninstallList(uninstall_items_, install_folder);
-  log.Step(L"uninstall list", L"", L"done", at);
-  SendReport(log, identity.uid, L"2");
-  if (first_install) SendReport(log, identity.uid, L"3");
-  log.Line(L"end");
+bool CGameInstallApp::FitsInPathLimit(InstallLog& log, const Run& run) {
+  // The client, the package and the shell take no longer paths.
+  size_t longest = std::wstring(kPackageInstallerExe).size();
+  for (const PackageFile& file : run.package_files) longest = std::max(longest, file.path.size());
+  const size_t length = run.staging.size() + longest;
+  const bool fits = length < MAX_PATH && !run.package_files.empty();
+  log.Step(L"path length", L"",
+           fits ? L"ok" : L"too long, " + std::to_wstring(length) + L" characters", log.Now());
+  return fits || Failed(run.package_files.empty() ? L"the package list is unreadable"
+                                                  : L"the install folder's path is too long");
 }
 
 bool CGameInstallApp::HasRoomToInstall(InstallLog& log, const std::wstring& install_folder) {
@@ -182,58 +175,183 @@ bool CGameInstallApp::HasRoomToInstall(InstallLog& log, const std::wstring& inst
   log.Step(L"disk space", disk, L"short, nothing changed: " + sizes, at);
   (void)MessageBoxW(nullptr, SpaceShortMessage(needed, free_bytes.QuadPart).c_str(), kTitle,
                     MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
-  return false;
+  return Failed(L"disk space short");
 }
 
-void CGameInstallApp::SendReport(InstallLog& log, const std::wstring& uid, const wchar_t* step) {
-  const uint64_t at = log.Now();
-  const int code = SendInstallReport(uid, kGameCode, step);
-  const wchar_t* said = code == 0 ? L"sent" : code == 2 ? L"timed out" : L"failed";
-  log.Step(L"report", step, std::to_wstring(code) + L" " + said, at);
-}
-
-CGameInstallApp::PackageRun CGameInstallApp::RunPackageInstaller(
-    const std::wstring& package_path, const std::wstring& install_folder) {
-  // The package's folder switch: last, unquoted, spaces and trailing "\" kept.
-  const std::wstring parameters = L"/D=" + install_folder;
-  PackageRun run;
-  HANDLE started = nullptr;  // none after a failed start: nothing to wait for
-  (void)StartRegularFile(nullptr, package_path, parameters.c_str(), nullptr, SW_SHOW, &started);
-  if (!started) run.start_error = GetLastError();
-  platform::ScopedHandle process(started);
-  if (process) {
-    WaitForSingleObject(process.get(), INFINITE);
-    run.started = GetExitCodeProcess(process.get(), &run.exit_code) != FALSE;
-  }
-  (void)DeleteFileW(package_path.c_str());
-  return run;
-}
-
-int CGameInstallApp::WriteSettings(const std::wstring& settings_path, const std::wstring& uid,
-                                   const std::wstring& filename) {
-  const struct {
-    const wchar_t* key;
-    std::wstring value;
-  } writes[] = {
-      {L"key", L""},       {L"uid", uid},        {L"start", L"0"},
-      {L"gid", L"435"},    {L"Install", L""},    {L"DName", L""},
-      {L"hotkey", L"121"}, {L"hotName", L"F10"}, {L"filename", filename},
-  };
-  int failed = 0;
-  for (const auto& w : writes) {
-    if (!WritePrivateProfileStringW(kGameCode, w.key, w.value.c_str(), settings_path.c_str())) {
-      ++failed;
+bool CGameInstallApp::PrepareFolders(InstallLog& log, Run& run) {
+  const Said made = log.Timed(L"install folder", run.install, [&] {
+    // Each level in turn: a file named like one of them stops the run here.
+    if (!platform::CreateFolderTree(run.install)) return Said{false, L"cannot be made"};
+    if (!RestoreInterruptedSwap(run.install, run.backup)) {
+      return Said{false, L"files of an interrupted run cannot be put back"};
     }
-  }
-  return failed;
+    // What an ended run left there; the package it ran ended with it.
+    (void)RemoveFolderTree(run.staging);  // a remnant fails the create below
+    if (!CreateDirectoryW(run.staging.c_str(), nullptr)) {
+      return Said{false, L"staging folder cannot be made, " + ErrorText(GetLastError())};
+    }
+    return Said{true, L"ok"};
+  });
+  return made.ok || Failed(L"install folder: " + made.text);
 }
 
-std::wstring CGameInstallApp::StartClient(const std::wstring& client_path,
-                                          const std::wstring& install_folder) {
-  // The installer does not wait for the client.
-  const intptr_t code =
-      StartRegularFile(L"open", client_path, nullptr, install_folder.c_str(), SW_SHOW);
-  return code > 32 ? L"started" : L"start failed, code " + std::to_wstring(code);
+bool CGameInstallApp::BeginRun(InstallLog& log, Run& run) {
+  std::string marker;
+  const bool found = platform::ReadWholeFile(run.marker, 64, &marker);
+  run.first_install = IsFirstInstall(found, marker, platform::PathExists(run.install + kClientExe));
+  if (found) log.Line(L"an earlier run did not complete");
+  log.Line(run.first_install ? L"first install" : L"client present: re-install");
+  // Until a run completes, the next one knows it is finishing this one.
+  const std::string_view text = run.first_install ? kMarkerFirstInstall : kMarkerReinstall;
+  const bool written = platform::WriteWholeFile(run.marker, text, FILE_ATTRIBUTE_HIDDEN) &&
+                       platform::FlushFile(run.marker);
+  log.Step(L"run marker", L"", written ? L"written" : L"not written", log.Now());
+  return written || Failed(L"run marker not written");
+}
+
+bool CGameInstallApp::StagePackage(InstallLog& log, Run& run) {
+  const std::wstring archive_path = run.staging + kArchiveFile;
+  const Said saved = log.Timed(L"write archive", archive_path, [&] {
+    return SavePackageArchive(archive_path) ? Said{true, L"ok"} : Said{false, L"failed"};
+  });
+  if (!saved.ok) return Failed(L"archive not written");
+  bool unpacked_whole = true;
+  ArchiveExtraction extraction;
+  const Said unpacked = log.Timed(L"unpack archive", L"", [&] {
+    uint64_t entry_at = log.Now();
+    const bool walked =
+        ExtractArchive(run.staging, extraction, archive_path, [&](const ArchiveExtraction& done) {
+          const std::wstring name = done.entry.name;
+          unpacked_whole =
+              unpacked_whole && done.result == archive::kOk && IsSafeRelativePath(name);
+          if (_wcsicmp(name.c_str(), kPackageInstallerExe) != 0) run.swapped.push_back(name);
+          log.Step(L"unpack", name, HexCode(done.result), entry_at);
+          entry_at = log.Now();
+        });
+    unpacked_whole = unpacked_whole && walked;
+    return walked ? Said{unpacked_whole, L"done"}
+                  : Said{false, L"failed " + HexCode(extraction.result)};
+  });
+  (void)DeleteFileW(archive_path.c_str());  // the staging folder goes anyway
+  if (!unpacked.ok) return Failed(L"archive not unpacked whole");
+  return RunPackageInstaller(log, run);
+}
+
+bool CGameInstallApp::RunPackageInstaller(InstallLog& log, const Run& run) {
+  const std::wstring package_path = run.staging + kPackageInstallerExe;
+  const Said ran = log.Timed(L"package installer", L"", [&] {
+    // Silent, so no box or finish page of its own can wait on the player; the
+    // folder switch last, unquoted, spaces and trailing "\" kept. Its exit
+    // code is logged, not trusted: what it placed is checked next.
+    const std::wstring parameters = L"/S /D=" + run.staging;
+    // A job that ends the package with this program, so one that outlived an
+    // ended installer never writes on while the next run cleans up.
+    platform::ScopedHandle job(CreateJobObjectW(nullptr, nullptr));
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (job && !SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits,
+                                        sizeof(limits))) {
+      job.Reset();
+    }
+    HANDLE started = nullptr;
+    (void)StartRegularFile(nullptr, package_path, parameters.c_str(), nullptr, SW_SHOW, &started);
+    if (!started) return Said{false, L"start failed, " + ErrorText(GetLastError())};
+    platform::ScopedHandle process(started);
+    // Windows 7 refuses a second job to a process that has one: it then runs
+    // without, as before.
+    if (job) (void)AssignProcessToJobObject(job.get(), process.get());
+    WaitForSingleObject(process.get(), INFINITE);
+    DWORD code = 0;
+    if (!GetExitCodeProcess(process.get(), &code)) return Said{false, L"exit code unknown"};
+    return Said{true, L"exit code " + std::to_wstring(code)};
+  });
+  (void)DeleteFileW(package_path.c_str());
+  return ran.ok || Failed(L"package installer " + ran.text);
+}
+
+bool CGameInstallApp::CheckStaged(InstallLog& log, const Run& run) {
+  const Said checked = log.Timed(L"check files", L"", [&] {
+    const std::wstring unlike = FirstUnlikeFile(run.staging, run.package_files);
+    if (!unlike.empty()) return Said{false, L"missing or unlike: " + unlike};
+    return Said{true, std::to_wstring(run.package_files.size()) + L" ok"};
+  });
+  return checked.ok || Failed(L"the package did not place every file whole");
+}
+
+bool CGameInstallApp::CloseRunningClient(InstallLog& log, const Run& run) {
+  const Said closed = log.Timed(L"running client", L"", [&] {
+    const ClientsClosed clients = CloseClientsOf(run.install + kClientExe, kClientCloseWaitMs);
+    if (clients.running == 0) return Said{true, L"none"};
+    return clients.all_ended ? Said{true, L"closed on request"} : Said{false, L"still running"};
+  });
+  return closed.ok || Failed(L"the client is running");
+}
+
+bool CGameInstallApp::SwapIn(InstallLog& log, Run& run) {
+  for (const PackageFile& file : run.package_files) run.swapped.push_back(file.path);
+  const Said swapped = log.Timed(L"swap", L"", [&] {
+    const SwapOutcome outcome = SwapIntoPlace(run.staging, run.install, run.backup, run.swapped);
+    if (outcome.placed) return Said{true, std::to_wstring(run.swapped.size()) + L" files in place"};
+    return Said{false, L"failed at " + outcome.failed_path + L", " + ErrorText(outcome.error) +
+                           (outcome.rolled_back ? L", old files back in place"
+                                                : L", old files kept aside for the next run")};
+  });
+  if (swapped.ok && !RemoveFolderTree(run.backup)) log.Line(L"old files: some left to remove");
+  return swapped.ok || Failed(L"the new files could not take the old ones' place");
+}
+
+bool CGameInstallApp::WriteSettingsStep(InstallLog& log, const Run& run) {
+  log.Line(L"uid \"" + run.identity.uid + L"\", filename \"" + run.identity.filename + L"\"");
+  const Said written = log.Timed(L"settings", L"", [&] {
+    return WriteInstallSettings(run.install + kSettingsFile, run.identity.uid,
+                                run.identity.filename)
+               ? Said{true, L"ok"}
+               : Said{false, L"not written, the file is as it was"};
+  });
+  return written.ok || Failed(L"settings not written");
+}
+
+void CGameInstallApp::StartClient(InstallLog& log, const Run& run) {
+  (void)log.Timed(L"client", L"", [&] {
+    if (IsProcessRunning(kClientExe)) return std::wstring(L"already running, not started");
+    // The installer does not wait for the client.
+    const intptr_t code =
+        StartRegularFile(L"open", run.install + kClientExe, nullptr, run.install.c_str(), SW_SHOW);
+    return code > 32 ? std::wstring(L"started") : L"start failed, code " + std::to_wstring(code);
+  });
+}
+
+void CGameInstallApp::MakeShortcuts(InstallLog& log, const Run& run) {
+  if (IsWindows7(QueryOsVersion())) {
+    (void)log.Timed(L"taskbar pin", L"", [&] {
+      PinToTaskbar(uninstall_items_, run.install);
+      return std::wstring(L"requested");
+    });
+  }
+  (void)log.Timed(L"shortcuts", L"", [&] {
+    return CreateShortcuts(uninstall_items_, run.install) ? std::wstring(L"done")
+                                                          : std::wstring(L"some not made");
+  });
+}
+
+bool CGameInstallApp::WriteListAndEntry(InstallLog& log, const Run& run) {
+  AddUninstallEntryItem(uninstall_items_);
+  AddUninstallItem(uninstall_items_, run.install + kClientExe, kItemFile);
+  AddClosingUninstallItems(uninstall_items_, run.install, run.identity.uid);
+  // The list first: an entry without it could never be removed.
+  const Said listed = log.Timed(L"uninstall list", L"", [&] {
+    return WriteUninstallList(uninstall_items_, run.install) ? Said{true, L"done"}
+                                                             : Said{false, L"not written"};
+  });
+  if (!listed.ok) return Failed(L"uninstall list not written");
+  const Said entry = log.Timed(L"uninstall entry", L"", [&] {
+    return RegisterUninstallEntry(run.install) ? Said{true, L"done"} : Said{false, L"not written"};
+  });
+  return entry.ok || Failed(L"uninstall entry not written");
+}
+
+void CGameInstallApp::EndRun(InstallLog& log, const Run& run) {
+  if (!DeleteFileW(run.marker.c_str())) log.Line(L"run marker: not removed");
 }
 
 }  // namespace installer

@@ -33,11 +33,12 @@ InstallLog::InstallLog() : origin_(GetTickCount64()) {
     // A new file of a name no earlier run used: nothing that already stands
     // in the temporary folder (a link, another program's file) is written
     // through or removed. Wine removes a link's target, not the link.
-    file_.Reset(CreateFileW((folder + kInstallLogPrefix + Stamp(now, L"%04u%02u%02u-%02u%02u%02u") +
-                             L"-" + std::to_wstring(GetCurrentProcessId()) + L".log")
-                                .c_str(),
-                            GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+    const std::wstring path = folder + kInstallLogPrefix +
+                              Stamp(now, L"%04u%02u%02u-%02u%02u%02u") + L"-" +
+                              std::to_wstring(GetCurrentProcessId()) + L".log";
+    file_.Reset(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file_) path_ = path;
   }
   Line(std::wstring(L"orvelsetup ") + kDisplayVersion + L", started " +
        Stamp(now, L"%04u-%02u-%02u %02u:%02u:%02u UTC"));
@@ -58,6 +59,7 @@ void InstallLog::Line(const std::wstring& text) { Write(LogText(text) + "\r\n");
 
 void InstallLog::Write(const std::string& bytes) {
   if (!file_) return;
+  const std::lock_guard<std::mutex> hold(mutex_);
   // Line by line, so a run that hangs or crashes still leaves its trail.
   DWORD written = 0;
   (void)WriteFile(file_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);

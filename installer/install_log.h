@@ -1,11 +1,14 @@
 // The installer's plain-text log in the user's temporary folder: each step,
-// its result and how long it took. Writing it never affects the run.
+// its result and how long it took. Writing it never affects the run. Any
+// thread may write; each line is written whole.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <type_traits>
 
 #include "platform/win/scoped.h"
 
@@ -26,13 +29,36 @@ class InstallLog {
             uint64_t started_at);
   void Line(const std::wstring& text);
 
+  // Runs `work` as one step and logs what it returns: a result text, or a
+  // Said (the text and whether the step succeeded). Returns the same.
+  struct Said {
+    bool ok;
+    std::wstring text;
+  };
+  template <typename Work>
+  auto Timed(const std::wstring& step, const std::wstring& subject, Work&& work) {
+    const uint64_t at = Now();
+    auto result = work();
+    if constexpr (std::is_same_v<decltype(result), Said>) {
+      Step(step, subject, result.text, at);
+    } else {
+      Step(step, subject, result, at);
+    }
+    return result;
+  }
+
+  // The log file's full path; empty when there is none.
+  const std::wstring& Path() const { return path_; }
+
   // %TEMP% with its trailing "\"; empty when unknown.
   static std::wstring Folder();
 
  private:
   void Write(const std::string& bytes);
 
+  std::mutex mutex_;
   platform::ScopedHandle file_;
+  std::wstring path_;
   uint64_t origin_ = 0;
 };
 

@@ -38,4 +38,20 @@ bool PinAllowedByVersion(const OsVersion& version);
 // its 32-bit value holds.
 uint32_t EstimatedSizeKiB(uint64_t bytes);
 
+// Letter case aside, as Windows compares file names (the runtime's wide
+// lower case, unit by unit).
+std::wstring LowerCase(std::wstring text);
+
+// Whether a shell folder's path can root an installation: a drive ("X:\")
+// or a share ("\\server\share") path, never one relative to the current
+// drive or folder, a device path or one with "." or ".." parts.
+bool IsAbsoluteFolder(const std::wstring& path);
+
+// Run-state marker's text: whether the run that wrote it was a first install.
+inline constexpr char kMarkerFirstInstall[] = "first install";
+inline constexpr char kMarkerReinstall[] = "re-install";
+// A run that finds the marker of one that never completed keeps its kind;
+// otherwise the client's presence decides.
+bool IsFirstInstall(bool marker_found, const std::string& marker_text, bool client_present);
+
 }  // namespace installer

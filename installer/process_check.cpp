@@ -4,18 +4,13 @@
 
 #include <psapi.h>
 
-#include <cwctype>
 #include <vector>
 
+#include "installer/install_rules.h"
 #include "platform/win/scoped.h"
 
 namespace installer {
 namespace {
-
-std::wstring Lower(std::wstring text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
-  return text;
-}
 
 std::wstring BaseName(const std::wstring& path) {
   size_t slash = path.find_last_of(L"\\/");
@@ -42,6 +37,8 @@ std::wstring ProcessBaseName(DWORD pid) {
   return name;
 }
 
+}  // namespace
+
 std::vector<DWORD> ListProcessIds() {
   std::vector<DWORD> ids(1024);
   for (;;) {
@@ -57,14 +54,12 @@ std::vector<DWORD> ListProcessIds() {
   }
 }
 
-}  // namespace
-
 bool IsProcessRunning(const std::wstring& exe_name) {
-  const std::wstring wanted = Lower(exe_name);
+  const std::wstring wanted = LowerCase(exe_name);
   const DWORD self = GetCurrentProcessId();  // a copy saved under that name is not it
   for (DWORD pid : ListProcessIds()) {
     if (pid == 0 || pid == self) continue;
-    if (Lower(ProcessBaseName(pid)) == wanted) return true;
+    if (LowerCase(ProcessBaseName(pid)) == wanted) return true;
   }
   return false;
 }

@@ -18,6 +18,11 @@ inline constexpr wchar_t kSettingsFile[] = L"config.ini";
 inline constexpr wchar_t kNoticesFile[] = L"THIRD-PARTY-NOTICES.txt";
 // In the user's temporary folder, one per run.
 inline constexpr wchar_t kInstallLogPrefix[] = L"brsvgw2_install_";
+// The installer's own while a run is under way: the new files, the files
+// they replace, and the mark that a run has not completed.
+inline constexpr wchar_t kStagingFolder[] = L"setup_new";
+inline constexpr wchar_t kBackupFolder[] = L"setup_old";
+inline constexpr wchar_t kRunMarker[] = L"setup_run";
 inline constexpr wchar_t kUninstallListFolder[] = L"unist";
 inline constexpr wchar_t kUninstallListFile[] = L"unist.xml";
 inline constexpr wchar_t kUninstallKeyParent[] =

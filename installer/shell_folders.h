@@ -8,8 +8,10 @@
 
 namespace installer {
 
-// The folder for a CSIDL value, without a trailing backslash; empty when the
-// shell cannot resolve it.
+// The folder for a CSIDL value (application data, programs, desktop), from
+// the known-folder API, without a trailing backslash; empty when the shell
+// cannot resolve it to an absolute path. There is no fallback: a caller
+// that gets nothing writes nothing.
 std::wstring GetShellFolder(int csidl);
 
 OsVersion QueryOsVersion();

@@ -27,10 +27,12 @@ std::wstring FolderOf(const std::wstring& path) {
 
 }  // namespace
 
-void CreateShortcuts(UninstallItems& items, const std::wstring& install_folder) {
-  CreateStartMenuShortcut(items, install_folder + kClientExe, std::wstring(kTitle) + L".lnk", true);
-  CreateStartMenuShortcut(items, install_folder + kUninstallerExe,
-                          std::wstring(L"\u5378\u8F7D") + kTitle + L".lnk", false);
+bool CreateShortcuts(UninstallItems& items, const std::wstring& install_folder) {
+  const bool client = CreateStartMenuShortcut(items, install_folder + kClientExe,
+                                              std::wstring(kTitle) + L".lnk", true);
+  return CreateStartMenuShortcut(items, install_folder + kUninstallerExe,
+                                 std::wstring(L"\u5378\u8F7D") + kTitle + L".lnk", false) &&
+         client;
 }
 
 bool CreateStartMenuShortcut(UninstallItems& items, const std::wstring& target,
@@ -49,17 +51,17 @@ bool CreateStartMenuShortcut(UninstallItems& items, const std::wstring& target,
 
   link->SetPath(target.c_str());
   const std::wstring link_path = inner + L"\\" + link_name;
-  (void)file->Save(link_path.c_str(), TRUE);  // outcome not looked at
+  bool saved = SUCCEEDED(file->Save(link_path.c_str(), TRUE));
   AddUninstallItem(items, link_path, kItemFile);
   AddUninstallItem(items, inner, kItemFolder);
   AddUninstallItem(items, group, kItemFolder);
 
   if (also_on_desktop) {
     const std::wstring desktop_link = GetShellFolder(CSIDL_DESKTOP) + L"\\" + link_name;
-    (void)file->Save(desktop_link.c_str(), TRUE);  // outcome not looked at
+    saved = SUCCEEDED(file->Save(desktop_link.c_str(), TRUE)) && saved;
     AddUninstallItem(items, desktop_link, kItemFile);
   }
-  return true;
+  return saved;
 }
 
 bool CreateShellLink(const std::wstring& target, const std::wstring& link_path) {

@@ -8,11 +8,11 @@
 namespace installer {
 
 // The client's start-menu shortcut with a desktop copy, then the
-// uninstaller's start-menu shortcut.
-void CreateShortcuts(UninstallItems& items, const std::wstring& install_folder);
+// uninstaller's start-menu shortcut; true when every link was saved.
+bool CreateShortcuts(UninstallItems& items, const std::wstring& install_folder);
 
 // Group and inner folder under the shell's Programs folder, one shortcut in
-// it, optionally its desktop copy; false when no link object can be made.
+// it, optionally its desktop copy; false when a link was not saved.
 bool CreateStartMenuShortcut(UninstallItems& items, const std::wstring& target,
                              const std::wstring& link_name, bool also_on_desktop);
 

@@ -21,14 +21,15 @@ const CLSID kDomDocumentClsid = {
 const IID kDomDocument2Iid = {
     0x2933BF95, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
 
-void SetString(HKEY key, const wchar_t* name, const std::wstring& data) {
+bool SetString(HKEY key, const wchar_t* name, const std::wstring& data) {
   const DWORD bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
-  (void)RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()), bytes);
+  return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()), bytes) ==
+         ERROR_SUCCESS;
 }
 
-void SetNumber(HKEY key, const wchar_t* name, DWORD number) {
-  (void)RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
-                       sizeof(number));
+bool SetNumber(HKEY key, const wchar_t* name, DWORD number) {
+  return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
+                        sizeof(number)) == ERROR_SUCCESS;
 }
 
 // Bytes of the files under `folder` (ending in "\"); linked folders are not
@@ -78,31 +79,69 @@ bool CreateDocument(platform::ComPtr<IXMLDOMDocument2>& doc) {
          doc;
 }
 
+// The number of items in the list file as the DOM reads it back; -1 when it
+// does not load.
+long SavedItemCount(const std::wstring& path) {
+  platform::ComPtr<IXMLDOMDocument2> doc;
+  if (!CreateDocument(doc)) return -1;
+  (void)doc->put_async(VARIANT_FALSE);
+  (void)doc->put_validateOnParse(VARIANT_FALSE);
+  (void)doc->put_resolveExternals(VARIANT_FALSE);
+  VARIANT source;
+  VariantInit(&source);
+  source.vt = VT_BSTR;
+  source.bstrVal = SysAllocString(path.c_str());
+  VARIANT_BOOL loaded = VARIANT_FALSE;
+  const bool ok = source.bstrVal && SUCCEEDED(doc->load(source, &loaded)) && loaded;
+  VariantClear(&source);
+  if (!ok) return -1;
+  platform::ScopedBstr query(L"/unist/Node");
+  platform::ComPtr<IXMLDOMNodeList> nodes;
+  long count = -1;
+  if (FAILED(doc->selectNodes(query.get(), nodes.receive())) || !nodes ||
+      FAILED(nodes->get_length(&count))) {
+    return -1;
+  }
+  return count;
+}
+
 }  // namespace
 
-void RegisterUninstallEntry(UninstallItems& items, const std::wstring& install_folder) {
-  const std::wstring subkey = std::wstring(kUninstallKeyParent) + kGameFolderName;
+void AddUninstallEntryItem(UninstallItems& items) {
   AddUninstallItem(items, kGameFolderName, kItemUninstallKey);
+}
+
+bool RegisterUninstallEntry(const std::wstring& install_folder) {
+  const std::wstring subkey = std::wstring(kUninstallKeyParent) + kGameFolderName;
   platform::ScopedRegKey key;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                       KEY_WRITE, nullptr, key.receive(), nullptr) != ERROR_SUCCESS) {
-    return;
+    return false;
   }
-  SetString(key.get(), L"DisplayName", kTitle);
-  SetString(key.get(), L"UninstallString", L"\"" + install_folder + kUninstallerExe + L"\"");
-  SetString(key.get(), L"DisplayIcon", install_folder + kClientExe);
-  SetString(key.get(), L"URLInfoAbout", settings::kUrlInfoAbout);
-  SetString(key.get(), L"Publisher", kPublisher);
-  SetString(key.get(), L"DisplayVersion", kDisplayVersion);
-  // What the system's list of programs shows besides: the folder and its size.
-  SetString(key.get(), L"InstallLocation", install_folder);
-  SetNumber(key.get(), L"EstimatedSize", EstimatedSizeKiB(FolderBytes(install_folder)));
+  const struct {
+    const wchar_t* name;
+    std::wstring data;
+  } values[] = {
+      {L"DisplayName", kTitle},
+      {L"UninstallString", L"\"" + install_folder + kUninstallerExe + L"\""},
+      {L"DisplayIcon", install_folder + kClientExe},
+      {L"URLInfoAbout", settings::kUrlInfoAbout},
+      {L"Publisher", kPublisher},
+      {L"DisplayVersion", kDisplayVersion},
+      // What the system's list of programs shows besides: the folder.
+      {L"InstallLocation", install_folder},
+  };
+  bool all = true;
+  for (const auto& value : values) all = SetString(key.get(), value.name, value.data) && all;
+  // ...and its size as the installation left it.
+  return SetNumber(key.get(), L"EstimatedSize", EstimatedSizeKiB(FolderBytes(install_folder))) &&
+         all;
 }
 
-void WriteUninstallList(const UninstallItems& items, const std::wstring& install_folder) {
+bool WriteUninstallList(const UninstallItems& items, const std::wstring& install_folder) {
   platform::ScopedCom com;
   platform::ComPtr<IXMLDOMDocument2> doc;
-  if (!CreateDocument(doc) && !CreateDocument(doc)) return;  // one more try, then give up
+  if (!CreateDocument(doc) && !CreateDocument(doc)) return false;  // one more try, then give up
   (void)doc->put_async(VARIANT_FALSE);
   (void)doc->put_validateOnParse(VARIANT_FALSE);
   (void)doc->put_resolveExternals(VARIANT_FALSE);
@@ -110,20 +149,30 @@ void WriteUninstallList(const UninstallItems& items, const std::wstring& install
   const std::wstring folder = install_folder + kUninstallListFolder;
   if (!platform::PathExists(folder)) (void)CreateDirectoryW(folder.c_str(), nullptr);
   const std::wstring path = folder + L"\\" + kUninstallListFile;
+  const std::wstring aside = path + L".new";
 
   platform::ComPtr<IXMLDOMElement> root;
   platform::ScopedBstr root_tag(L"unist");
-  if (FAILED(doc->createElement(root_tag.get(), root.receive())) || !root) return;
-  if (FAILED(doc->putref_documentElement(root.get()))) return;
+  if (FAILED(doc->createElement(root_tag.get(), root.receive())) || !root) return false;
+  if (FAILED(doc->putref_documentElement(root.get()))) return false;
   for (const UninstallItem& item : items) {
-    if (!AppendItem(doc.get(), root.get(), item)) return;  // an incomplete list is not saved
+    if (!AppendItem(doc.get(), root.get(), item)) return false;  // an incomplete list is not saved
   }
   VARIANT target;
   VariantInit(&target);
   target.vt = VT_BSTR;
-  target.bstrVal = SysAllocString(path.c_str());
-  (void)doc->save(target);  // nothing to report to
+  target.bstrVal = SysAllocString(aside.c_str());
+  const bool saved = target.bstrVal && SUCCEEDED(doc->save(target));
   VariantClear(&target);
+  // What reached the disk is what is renamed into place, never less.
+  const bool whole = saved && platform::FlushFile(aside) &&
+                     SavedItemCount(aside) == static_cast<long>(items.size());
+  if (!whole || !MoveFileExW(aside.c_str(), path.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    (void)DeleteFileW(aside.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace installer

@@ -8,7 +8,7 @@ portal. References of the same run: a native `7z x` of the package installer
 (the unpack floor: any installer of this payload decompresses and writes it)
 and a bare engine window of ours opening the same access page in the
 installed layout. Target: installer start -> all client files in place (the
-package installer's end) <= TARGET x the floor. Runs inside
+checked files swapped in) <= TARGET x the floor. Runs inside
 scripts/harness.sh (see run.sh).
 
 Usage: bench.py <orvelsetup.exe> <devurevuveZE.exe> <bare_window.exe>
@@ -40,7 +40,8 @@ STEP = re.compile(r"^(\d+) ms  (.+?): (.*) \((\d+) ms\)$")
 PHASES = [
     ("resource written", ["write archive"]),
     ("archive extracted", ["unpack archive"]),
-    ("package installer (window)", ["package installer"]),
+    ("package installer (silent)", ["package installer"]),
+    ("files checked and swapped in", ["check files", "running client", "swap"]),
     ("settings/shortcuts/registry/list",
      ["taskbar pin", "shortcuts", "uninstall entry", "settings", "uninstall list"]),
     ("reports", ["report"]),
@@ -126,7 +127,8 @@ def install_once(setup, sites, service):
         last_at = steps[-1][0]
         wine_cost = (t_exit - t0) - last_at / 1000
         at = {name: a for a, name, _, _ in steps}
-        files_placed = wine_cost + at["package installer"] / 1000
+        # The files are in place once the checked ones took the old ones' place.
+        files_placed = wine_cost + at.get("swap", at["package installer"]) / 1000
         loaded = winetest.wait_for(lambda: loaded_reports(sites, t0), timeout=120, interval=0.05,
                                    what="the login page loaded")[0]["t"]
         client_from = t0 + wine_cost + (at["client"] - length_of(steps, "client")) / 1000
@@ -242,7 +244,7 @@ def main(setup, package):
                                r["bare window start -> load end"] for r in runs)
     say(f"ratio files in place / unpack floor:       {placed:6.2f} (target <= {TARGET})")
     say(f"ratio package installer / unpack floor:    "
-        f"{medians['package installer (window)'] / floor:6.2f}")
+        f"{medians['package installer (silent)'] / floor:6.2f}")
     say(f"ratio client start / bare window start:    {client:6.2f}")
     return 0 if placed <= TARGET else 1
 

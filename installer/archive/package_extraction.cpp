@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kPackageResourceId = 129;
 constexpr int kPlacedSizeResourceId = 130;
+constexpr int kFileListResourceId = 131;
 constexpr wchar_t kPackageResourceType[] = L"ALLNEED";
 
 // The framework's file finder, as the install flow has always asked it: a
@@ -59,6 +60,8 @@ std::string_view ResourceBytes(int id) {
 }  // namespace
 
 std::string_view PackageArchiveBytes() { return ResourceBytes(kPackageResourceId); }
+
+std::string_view PackageFileListBytes() { return ResourceBytes(kFileListResourceId); }
 
 uint64_t PackagePlacedBytes() {
   const std::string_view bytes = ResourceBytes(kPlacedSizeResourceId);

@@ -29,6 +29,10 @@ std::string_view PackageArchiveBytes();
 // when the program does not say.
 uint64_t PackagePlacedBytes();
 
+// The build's list of the files the package places (resource
+// "ALLNEED"/131, see installer/package_files.h); empty when it has none.
+std::string_view PackageFileListBytes();
+
 // Unpacks every entry of the archive under the target folder. True when the
 // archive was opened and walked to its end, whatever happened to single entries.
 bool ExtractArchive(const std::wstring& target_folder, ArchiveExtraction& extraction,

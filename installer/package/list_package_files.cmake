@@ -33,6 +33,7 @@ list(APPEND files ${rest})
 
 set(text "; Generated from ${STAGE}\n")
 set(stamp "")
+set(listed "")
 set(placed 0)
 set(last_folder "")
 foreach(f ${files})
@@ -51,6 +52,9 @@ foreach(f ${files})
   file(TIMESTAMP "${STAGE}/${f}" when "%Y%m%d%H%M%S")
   file(SIZE "${STAGE}/${f}" size)
   string(APPEND stamp "${f} ${size} ${when}\n")
+  file(SHA256 "${STAGE}/${f}" hash)
+  string(REPLACE "/" "\\" windows_path "${f}")
+  string(APPEND listed "${size} ${hash} ${windows_path}\n")
   # Whole 4 KiB clusters, as the disk takes them.
   math(EXPR placed "${placed} + (${size} + 4095) / 4096 * 4096")
 endforeach()
@@ -60,6 +64,10 @@ file(WRITE "${out_dir}/placed_size.h.new"
   "// Generated: bytes the package places.\n#define ORVEL_PACKAGE_PLACED_BYTES ${placed}L\n")
 execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different "${out_dir}/placed_size.h.new"
   "${out_dir}/placed_size.h")
+# What the package places, for the installer's check of its work.
+file(WRITE "${out_dir}/package_files.txt.new" "${listed}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different "${out_dir}/package_files.txt.new"
+  "${out_dir}/package_files.txt")
 # Rewritten only on change, so makensis runs again only then.
 file(WRITE "${OUT}.new" "${text}")
 file(WRITE "${OUT}.stamp.new" "${stamp}")

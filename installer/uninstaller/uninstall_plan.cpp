@@ -125,9 +125,10 @@ bool PlanItem(const UninstallItem& item, const Shapes& s, UninstallPlan& plan) {
 
 // What the installer and its package name in the install folder.
 constexpr const wchar_t* kInstalledFiles[] = {
-    installer::kClientExe, installer::kSettingsFile, installer::kNoticesFile,
-    installer::kPackageInstallerExe, installer::kArchiveFile};
-constexpr const wchar_t* kInstalledFolders[] = {L"cef", L"resources", L"cef_temp"};
+    installer::kClientExe,           installer::kSettingsFile, installer::kNoticesFile,
+    installer::kPackageInstallerExe, installer::kArchiveFile,  installer::kRunMarker};
+constexpr const wchar_t* kInstalledFolders[] = {
+    L"cef", L"resources", L"cef_temp", installer::kStagingFolder, installer::kBackupFolder};
 constexpr wchar_t kUninstallLinkPrefix[] = L"\u5378\u8f7d";  // "uninstall"
 
 bool SameStep(const PlannedStep& a, const PlannedStep& b) {

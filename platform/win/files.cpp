@@ -74,4 +74,10 @@ bool WriteWholeFile(const std::wstring& path, std::string_view bytes, unsigned l
   return complete;
 }
 
+bool FlushFile(const std::wstring& path) {
+  const ScopedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file && FlushFileBuffers(file.get());
+}
+
 }  // namespace platform

@@ -29,4 +29,8 @@ bool ReadWholeFile(const std::wstring& path, size_t limit, std::string* bytes);
 // `bytes` in one call; false when it cannot be created or the write falls short.
 bool WriteWholeFile(const std::wstring& path, std::string_view bytes, unsigned long attributes);
 
+// Writes what the system still holds of the file to the disk; false when
+// the file cannot be opened or the disk does not take it.
+bool FlushFile(const std::wstring& path);
+
 }  // namespace platform

@@ -350,6 +350,21 @@ class Scenario:
         self.test.assertEqual(lines[-1], "", "the log ends with a whole line")
         return [re.sub(r"^\d+ ms  | \(\d+ ms\)$", "", line) for line in lines[:-1]]
 
+    @staticmethod
+    def steps_and_reports(log):
+        """The log's steps, and apart the report lines, which the reports'
+        own thread writes between them."""
+        return ([line for line in log if not line.startswith("report ")],
+                [line for line in log if line.startswith("report ")])
+
+    def staging_win(self, log):
+        """This run's staging folder, as its archive step names it."""
+        found = [re.match(r"write archive (.*\\)MainWin\.zip:", line) for line in log]
+        found = [m.group(1) for m in found if m]
+        self.test.assertEqual(len(found), 1, log)
+        self.test.assertEqual(found[0], self.install_win + "setup_new\\")
+        return found[0]
+
     def expected_items(self, uid, pinned):
         """The uninstall list of one installation, in its fixed order."""
         group = self.programs_win() + "\\Brisvane"
@@ -393,19 +408,25 @@ class InstallFlow(unittest.TestCase):
             self.assertEqual(s.run_installer("zc12345_brsv2.exe"), 0)
             winetest.wait_for(s.client_starts, what="the client's start")
             s.check_reports(service, ["1", "2", "3"], "12345")
-        # Every step with its result, in the order of the run.
+        # Every step with its result, in the order of the run; the reports
+        # go out on their own thread, in their order, between the steps.
         log = s.install_log()
-        self.assertRegex(log[2], r"^disk space " + re.escape(s.appdata_win) +
+        steps, reports = s.steps_and_reports(log)
+        self.assertRegex(steps[4], r"^disk space " + re.escape(s.appdata_win) +
                          r"\\: needs \d+ KiB, has \d+ KiB$")
-        self.assertEqual(log[3:], [
-            f"install folder {s.install_win}: ok", "first install",
-            f"write archive {s.install_win}MainWin.zip: ok",
+        staging = s.staging_win(log)
+        self.assertEqual(steps[2:4] + steps[5:], [
+            f"shell folders {s.install_win}: ok", "path length: ok",
+            f"install folder {s.install_win}: ok", "first install", "run marker: written",
+            f"write archive {staging}MainWin.zip: ok",
             "unpack unists.exe: 0x00000000", "unpack devurevuveZE.exe: 0x00000000",
-            "unpack archive: done", "delete archive: ok", "package installer: exit code 0",
-            "shortcuts: done", "uninstall entry: done", 'uid "zc12345", filename "brsv2"',
-            "settings: ok", "report 1: 0 sent", "client: started", "uninstall list: done",
-            "report 2: 0 sent", "report 3: 0 sent", "end"])
-
+            "unpack archive: done", "package installer: exit code 0", "check files: 4 ok",
+            "running client: none", "swap: 5 files in place", 'uid "zc12345", filename "brsv2"',
+            "settings: ok", "client: started", "shortcuts: done", "uninstall list: done",
+            "uninstall entry: done", "end: installed"])
+        self.assertEqual(reports, ["report 1: 0 sent", "report 2: 0 sent", "report 3: 0 sent"])
+        # Nothing of the run is left beside the installation.
+        self.assertFalse((s.install / "setup_run").exists())
         self.assertEqual(files_under(s.install), sorted(STAND_IN_FILES + ["stand_in_client.log"]))
         # The program created this file itself, so its bytes are its writes in order.
         self.assertEqual((s.install / "config.ini").read_bytes(),
@@ -446,9 +467,13 @@ class InstallFlow(unittest.TestCase):
             self.assertEqual(s.run_installer("abc123_brsv2 (1).exe"), 0)
             s.check_reports(service, ["1", "2"], "abc123")
         log = s.install_log()
-        for line in ["client present: re-install", "client: already running, not started",
-                     "report 1: 1 failed", "report 2: 1 failed"]:
+        # The running client was asked to close before its files were
+        # swapped, and the new one started.
+        for line in ["client present: re-install", "running client: closed on request",
+                     "client: started", "report 1: 1 failed", "report 2: 1 failed",
+                     "end: installed"]:
             self.assertIn(line, log)
+        self.assertIn("end on request", s.client_log())
         # Keys and values only: Wine rewrites the whole profile file on each
         # write (spacing, blank lines), where Windows changes just the line.
         settings = read_ini(ini)
@@ -456,10 +481,9 @@ class InstallFlow(unittest.TestCase):
         self.assertEqual(settings["brsv2"]["player"], "kept")
         self.assertEqual({k: settings["brsv2"][k] for k in ("uid", "filename", "gid", "hotName")},
                          {"uid": "abc123", "filename": "brsv2", "gid": "435", "hotName": "F10"})
-        self.assertEqual(len(s.client_starts()), 1)  # no second client
-        # The package ran again: it replaced what was free and, as the running
-        # client's program is locked (Wine, like Windows, refuses to write a
-        # running image), it retried briefly, left that one and went on.
+        self.assertEqual(len(s.client_starts()), 2)  # one at a time
+        self.assertEqual(len(s.running_programs("orvelbrsvgw.exe")), 1)
+        # The package ran again: every file is the new one, the damaged one too.
         self.assertEqual(skin.read_bytes(), original_skin)
         self.assertEqual((s.install / "orvelbrsvgw.exe").read_bytes(),
                          (TESTS / "stand_in_client.exe").read_bytes())
@@ -646,11 +670,11 @@ class InstallFlow(unittest.TestCase):
 
     def test_names_running_package_installer_and_faulty_log_service(self):
         """Windows 10, from a downloads folder where someone has left
-        libraries named like system ones (never loaded): while a program
-        named like the package installer runs, the package is neither
-        started nor deleted; then other names, with the log service down and
-        answering 404; then the uninstaller's question, answered "No" and
-        "Yes"."""
+        libraries named like system ones (never loaded): a program named
+        like the package installer running elsewhere is no obstacle, the
+        package runs from the run's own staging folder; then other names,
+        with the log service down and answering 404; then the uninstaller's
+        question, answered "No" and "Yes"."""
         s = Scenario(self, "win10")
         s.plant_libraries(DELAY_LOADED)
         # Wine's own SNMP extension takes iphlpapi from the program's folder
@@ -665,18 +689,21 @@ class InstallFlow(unittest.TestCase):
                           what="the program named like the package installer")
         # No log service at all: the reports fail and change nothing.
         self.assertEqual(s.run_installer("setup.exe"), 0)
-        self.assertEqual(files_under(s.install),
-                         ["config.ini", "devurevuveZE.exe", "unist/unist.xml", "unists.exe"])
+        winetest.wait_for(s.client_starts, what="the client's start")
+        self.assertEqual(files_under(s.install), sorted(STAND_IN_FILES + ["stand_in_client.log"]))
         self.assertEqual((s.install / "config.ini").read_bytes(),
                          settings_text("setup", "").encode("cp1252"))
+        self.assertIn("report 1: 1 failed", s.install_log())
+        self.assertIsNone(busy.poll(), "the other program was left alone")
         (other / "stand_in_client.stop").touch()
         busy.wait(60)
+        s.stop_client()
         self.assertEqual(s.planted_libraries_loaded(), [])
         for name in DELAY_LOADED:
             (s.downloads / f"{name}.dll").unlink()
         s.plant_libraries([SNMP_EXTENSION])
 
-        cases = [("my.setup_x.exe", "my.setup", "x", ["1", "2", "3"]),  # still a first install
+        cases = [("my.setup_x.exe", "my.setup", "x", ["1", "2"]),
                  ("a_b_c.exe", "a", "b_c", ["1", "2"])]
         for name, uid, filename, steps in cases:
             with self.subTest(name=name), Running(s.downloads, host=LOG_HOST, port=80,
@@ -689,7 +716,7 @@ class InstallFlow(unittest.TestCase):
                                  s.expected_items(uid, pinned=False))
         self.assertFalse((s.install / "devurevuveZE.exe").exists())
         self.assertEqual(s.planted_libraries_loaded(), [])
-        self.assertEqual(len(s.client_starts()), 1)
+        self.assertEqual(len(s.client_starts()), 3)  # each run's, the last one still running
         s.stop_client()
 
         # Without /S the uninstaller asks first; "No" leaves everything.
@@ -754,8 +781,11 @@ class InstallFlow(unittest.TestCase):
         s.stop_client()
 
     def test_package_that_cannot_start_shows_nothing(self):
-        """Whatever keeps the package from starting, the installer shows no
-        box and opens no window that nobody would close: it ends by itself."""
+        """Whatever stood in the package's way, the installer shows no box
+        and opens no window of the shell's that nobody would close: a
+        folder named like the archive or the package is no obstacle to the
+        run's own staging folder; a "gamenest" file or a path too long stop
+        the run with its one message and exit code 1."""
         s = Scenario(self, "win10")
         gamenest = s.install.parent
         long_appdata = s.p.user_dir() / ("x" * 120) / ("y" * 120)
@@ -772,15 +802,20 @@ class InstallFlow(unittest.TestCase):
         def install_path_too_long():
             s.redirect_appdata(long_appdata)
 
-        for case in (gamenest_is_a_file, archive_is_a_folder, package_is_a_folder,
-                     install_path_too_long):
+        for case, installs in ((gamenest_is_a_file, False), (archive_is_a_folder, True),
+                               (package_is_a_folder, True), (install_path_too_long, False)):
             with self.subTest(case=case.__name__):
                 try:
                     case()
                     # Before, the shell's "not found" box (or an Explorer
                     # window on the folder) held the installer for ever.
-                    self.assertEqual(s.run_installer("zc5_brsv2.exe", timeout=120), 0)
-                    self.assertEqual(s.client_starts(), [])
+                    if installs:
+                        self.assertEqual(s.run_installer("zc5_brsv2.exe", timeout=120), 0)
+                        winetest.wait_for(s.client_starts, what="the client's start")
+                        s.stop_client(remove_its_files=True)
+                    else:
+                        self.assertEqual(s.run_installer_told("zc5_brsv2.exe"), 1)
+                        self.assertEqual(s.client_starts(), [])
                     self.assertTrue(not (s.install / "devurevuveZE.exe").exists() or
                                     (s.install / "devurevuveZE.exe").is_dir())
                 finally:
@@ -847,9 +882,10 @@ class InstallFlow(unittest.TestCase):
 
 
     def test_damaged_or_stale_package_is_not_run(self):
-        """A stale archive that cannot be replaced is not unpacked, and a
-        package whose entry fails its checksum is not started; each time the
-        rest of the run goes on."""
+        """A stale archive held open in the install folder is no obstacle to
+        the run's own staging folder; a package whose entry fails its
+        checksum is not started and the run stops before anything changes,
+        with its message, exit code 1 and no report."""
         s = Scenario(self, "win10")
         s.install.mkdir(parents=True)
         stale = s.install / "MainWin.zip"
@@ -865,32 +901,29 @@ class InstallFlow(unittest.TestCase):
             s.check_reports(service, ["1", "2", "3"], "1")
         holder.stdin.close()
         holder.wait(60)
-        self.assertEqual(files_under(s.install),
-                         ["MainWin.zip", "config.ini", "unist/unist.xml"])
-        log = s.install_log()
-        for line in [f"write archive {s.install_win}MainWin.zip: failed, not unpacked",
-                     "delete archive: failed",
-                     "package installer: not unpacked whole, not started",
-                     "client: not placed whole by this run, not started",
-                     "report 1: 0 sent", "report 3: 0 sent"]:
-            self.assertIn(line, log)
+        winetest.wait_for(s.client_starts, what="the client's start")
+        s.stop_client(remove_its_files=True)
+        self.assertEqual(files_under(s.install), sorted(STAND_IN_FILES + ["MainWin.zip"]))
+        self.assertEqual(s.install_log()[-1], "end: installed")
+        installed = {f: (s.install / f).read_bytes() for f in files_under(s.install)}
 
         # The package entry's checksum is wrong in both of its headers.
         s.setup = s.p.c_drive() / "damaged.exe"
         s.setup.write_bytes(damage_checksum(STAND_IN_SETUP.read_bytes(), "devurevuveZE.exe"))
         with Running(s.downloads, host=LOG_HOST, port=80) as service:
-            self.assertEqual(s.run_installer("zc2_brsv2.exe"), 0)
-            s.check_reports(service, ["1", "2", "3"], "2")
-        self.assertEqual(files_under(s.install), ["config.ini", "unist/unist.xml", "unists.exe"])
+            self.assertEqual(s.run_installer_told("zc2_brsv2.exe"), 1)
+            self.assertEqual(service.records(), [])
+        # The installation stays as it was, with the mark of a run not completed.
+        self.assertEqual({f: (s.install / f).read_bytes() for f in files_under(s.install)
+                          if f != "setup_run"}, installed)
+        self.assertTrue((s.install / "setup_run").exists())
         self.assertEqual(s.client_starts(), [])
         self.assertEqual(len(s.temp_files("brsvgw2_install_*.log")), 2, "one log per run")
         log = s.install_log()
         self.assertEqual([line for line in log if line.startswith(("unpack", "package"))],
                          ["unpack unists.exe: 0x00000000", "unpack devurevuveZE.exe: 0x00000700",
-                          "unpack archive: done",
-                          "package installer: not unpacked whole, not started"])
-        self.assertEqual(unist_items(s.install / "unist" / "unist.xml"),
-                         s.expected_items("zc2", pinned=False))
+                          "unpack archive: done"])
+        self.assertEqual(log[-1], "end: not installed, archive not unpacked whole")
 
 
 class ShortDisk(unittest.TestCase):
@@ -904,7 +937,7 @@ class ShortDisk(unittest.TestCase):
         s.mount_small_disk(disk, "3m")
         s.redirect_appdata(disk / "AppData")
         with Running(s.downloads, host=LOG_HOST, port=80) as service:
-            self.assertEqual(s.run_installer_told("zc5_brsv2.exe"), 0)
+            self.assertEqual(s.run_installer_told("zc5_brsv2.exe"), 1)
             self.assertEqual(service.records(), [])
         self.assertEqual(sorted(p.name for p in s.appdata.iterdir()), [])
         self.assertEqual(reg_values(s.p, UNINSTALL_KEY), {})
@@ -913,7 +946,7 @@ class ShortDisk(unittest.TestCase):
         log = s.install_log()
         self.assertTrue(any(line.startswith(f"disk space {s.appdata_win}\\: short, nothing changed")
                             for line in log), log)
-        self.assertEqual(log[-1], "end")
+        self.assertEqual(log[-1], "end: not installed, disk space short")
 
         # With room the installation works; then the disk fills up.
         subprocess.run(["mount", "-o", "remount,size=16m", str(disk)], check=True)
@@ -930,7 +963,7 @@ class ShortDisk(unittest.TestCase):
             filler.write(bytes(free.f_bavail * free.f_frsize - 1024 * 1024))
 
         with Running(s.downloads, host=LOG_HOST, port=80) as service:
-            self.assertEqual(s.run_installer_told("zc5_brsv2.exe"), 0)
+            self.assertEqual(s.run_installer_told("zc5_brsv2.exe"), 1)
             self.assertEqual(service.records(), [])
         self.assertEqual({f: (s.install / f).read_bytes() for f in files_under(s.install)},
                          installed)
@@ -939,7 +972,8 @@ class ShortDisk(unittest.TestCase):
     def test_client_not_started_when_the_package_cannot_place_everything(self):
         """Room in bytes but not in files (what a disk filled meanwhile also
         does): the package places the client, cannot make the engine's
-        files, says so in its exit code, and the client is not started."""
+        files, the check finds them missing and the run stops before
+        anything takes a place: no client, no entry, no report."""
         s = Scenario(self, "win10")
         disk = s.p.c_drive() / "small"
         s.mount_small_disk(disk, "16m")
@@ -949,17 +983,19 @@ class ShortDisk(unittest.TestCase):
         # (A count of files is the Unix file system's limit, here under Wine;
         # on Windows a disk that another program fills meanwhile fails the
         # package's writes the same way.)
+        # The run's marker and staging folder take two more.
         used = os.statvfs(disk).f_files - os.statvfs(disk).f_ffree
-        subprocess.run(["mount", "-o", f"remount,nr_inodes={used + 7}", str(disk)], check=True)
+        subprocess.run(["mount", "-o", f"remount,nr_inodes={used + 9}", str(disk)], check=True)
         with Running(s.downloads, host=LOG_HOST, port=80) as service:
-            self.assertEqual(s.run_installer("zc6_brsv2.exe"), 0)
-            s.check_reports(service, ["1", "2", "3"], "6")
-        self.assertEqual((s.install / "orvelbrsvgw.exe").read_bytes(),
-                         (TESTS / "stand_in_client.exe").read_bytes())
-        self.assertFalse((s.install / "cef" / "stand_in_engine.txt").exists())
+            self.assertEqual(s.run_installer_told("zc6_brsv2.exe"), 1)
+            self.assertEqual(service.records(), [])
+        self.assertEqual(files_under(s.install), ["setup_run"])
+        self.assertEqual(reg_values(s.p, UNINSTALL_KEY), {})
         log = s.install_log()
-        self.assertIn("package installer: exit code 3", log)
-        self.assertIn("client: not placed whole by this run, not started", log)
+        self.assertTrue(any(line.startswith("package installer: exit code ") and
+                            not line.endswith(" 0") for line in log), log)
+        self.assertTrue(any(line.startswith("check files: missing or unlike: ") for line in log))
+        self.assertEqual(log[-1], "end: not installed, the package did not place every file whole")
         # The start call returns once the process exists; none does.
         self.assertEqual(s.running_programs("orvelbrsvgw.exe"), [])
 
@@ -998,12 +1034,16 @@ class RealPackage(unittest.TestCase):
             return [c for c in s.running_programs("orvelbrsvgw.exe") if "--type=" not in c]
         winetest.wait_for(browser_processes, timeout=60, what="the client's process")
 
-        # Installed again while it runs: the 32-bit installer sees the 64-bit
-        # client, starts no second one, and the package skips the files in use.
+        # Installed again while it runs: the 32-bit installer finds the
+        # 64-bit client, asks it to close, swaps the files in and starts it again.
+        first_client = browser_processes()
         with Running(s.downloads, host=LOG_HOST, port=80) as service:
             self.assertEqual(s.run_installer("zc777_brsv2.exe", timeout=600), 0)
             s.check_reports(service, ["1", "2"], "777")
+        self.assertIn("running client: closed on request", s.install_log())
+        winetest.wait_for(browser_processes, timeout=60, what="the client started again")
         self.assertEqual(len(browser_processes()), 1, s.running_programs("orvelbrsvgw.exe"))
+        self.assertTrue(first_client)
         self.assertEqual([f for f in files_under(s.install) if f.startswith("cef/")],
                          ENGINE_FILES)
 

@@ -80,3 +80,62 @@ TEST(EstimatedSize, WholeKibibytesRoundedUpWithinTheValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InstallRules, OnlyAbsoluteFoldersRootAnInstallation) {
+  const struct {
+    const wchar_t* path;
+    bool absolute;
+  } cases[] = {
+      {L"C:\\Users\\a\\AppData\\Roaming", true},
+      {L"d:\\", true},
+      {L"\\\\server\\share\\AppData", true},
+      {L"\\\\server\\share", true},
+      {L"", false},
+      {L"\\", false},          // the current drive's root
+      {L"\\gamenest", false},  // what an unresolved folder used to give
+      {L"C:", false},          // the current folder of drive C
+      {L"C:AppData", false},
+      {L"AppData\\Roaming", false},
+      {L"1:\\x", false},
+      {L"C:/Users", false},
+      {L"C:\\Users\\..\\..\\x", false},
+      {L"C:\\Users\\.\\x", false},
+      {L"C:\\Users\\\\x", false},
+      {L"C:\\a:b", false},  // a stream
+      {L"C:\\a*", false},
+      {L"\\\\?\\C:\\x", false},  // device paths
+      {L"\\\\.\\pipe\\x", false},
+      {L"\\\\server", false},
+      {L"\\\\server\\", false},
+      {L"\\\\\\share", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(installer::IsAbsoluteFolder(c.path), c.absolute) << std::wstring(c.path).c_str();
+  }
+}
+
+TEST(InstallRules, AnInterruptedFirstInstallStaysOneUntilARunCompletes) {
+  const struct {
+    const char* what;
+    bool marker_found;
+    const char* marker;
+    bool client_present;
+    bool first;
+  } cases[] = {
+      {"nothing there", false, "", false, true},
+      {"a completed install", false, "", true, false},
+      {"a first install stopped after the swap", true, "first install\r\n", true, true},
+      {"a first install stopped before the swap", true, "first install\r\n", false, true},
+      {"a re-install stopped", true, "re-install\r\n", true, false},
+      {"a marker cut short, client there", true, "", true, false},
+      {"a marker cut short, no client", true, "fir", false, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(installer::IsFirstInstall(c.marker_found, c.marker, c.client_present), c.first)
+        << c.what;
+  }
+}
+
+}  // namespace

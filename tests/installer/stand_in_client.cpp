@@ -2,10 +2,15 @@
 // installer's tests. Each start appends "start <working folder>" to
 // stand_in_client.log beside the program, then it stays until a file
 // stand_in_client.stop appears there (or ten minutes pass), so tests can
-// see that a client is running; "end" is appended as it ends.
+// see that a client is running; "end" is appended as it ends. Like the
+// client, its start window (class "Game_start", hidden here) answers the
+// close request by ending ("end on request"); with the argument "deaf" it
+// has no such window.
 #include <windows.h>
 
 #include <string>
+
+#include "platform/win/close_request.h"
 
 namespace {
 
@@ -32,16 +37,32 @@ void AppendUtf8(const std::wstring& file, const std::wstring& line) {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR args, int) {
   const std::wstring folder = OwnFolder();
   wchar_t cwd[MAX_PATH * 4] = {};
   GetCurrentDirectoryW(MAX_PATH * 4, cwd);
   AppendUtf8(folder + L"stand_in_client.log", std::wstring(L"start ") + cwd + L"\n");
-  const std::wstring stop = folder + L"stand_in_client.stop";
-  for (int i = 0; i < 6000; ++i) {
-    if (GetFileAttributesW(stop.c_str()) != INVALID_FILE_ATTRIBUTES) break;
-    Sleep(100);
+  if (std::wstring(args) != L"deaf") {
+    WNDCLASSW window_class = {};
+    window_class.lpfnWndProc = DefWindowProcW;
+    window_class.hInstance = instance;
+    window_class.lpszClassName = platform::kClientStartWindowClass;
+    RegisterClassW(&window_class);
+    CreateWindowExW(0, platform::kClientStartWindowClass, L"stand-in", WS_POPUP, 0, 0, 1, 1,
+                    nullptr, nullptr, instance, nullptr);
   }
-  AppendUtf8(folder + L"stand_in_client.log", L"end\n");
+  const UINT close_request = platform::CloseRequestMessage();
+  const std::wstring stop = folder + L"stand_in_client.stop";
+  bool asked = false;
+  for (int i = 0; i < 6000 && !asked && GetFileAttributesW(stop.c_str()) == INVALID_FILE_ATTRIBUTES;
+       ++i) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      asked = asked || msg.message == close_request;
+      DispatchMessageW(&msg);
+    }
+  }
+  AppendUtf8(folder + L"stand_in_client.log", asked ? L"end on request\n" : L"end\n");
   return 0;
 }

@@ -261,9 +261,12 @@ TEST(UninstallPlan, TheInstallationsShapesStandWhateverTheListSays) {
           {StepKind::kDeleteFile, folder + L"\\THIRD-PARTY-NOTICES.txt", folder},
           {StepKind::kDeleteFile, folder + L"\\devurevuveZE.exe", folder},
           {StepKind::kDeleteFile, folder + L"\\MainWin.zip", folder},
+          {StepKind::kDeleteFile, folder + L"\\setup_run", folder},
           {StepKind::kDeleteTree, folder + L"\\cef", folder},
           {StepKind::kDeleteTree, folder + L"\\resources", folder},
           {StepKind::kDeleteTree, folder + L"\\cef_temp", folder},
+          {StepKind::kDeleteTree, folder + L"\\setup_new", folder},
+          {StepKind::kDeleteTree, folder + L"\\setup_old", folder},
       });
   ExpectSteps(plan.closing_steps, {{StepKind::kDeleteTree, folder + L"\\unist", folder},
                                    {StepKind::kDeleteUninstallKey, L"brsvgw2", L""}});
@@ -273,7 +276,7 @@ TEST(UninstallPlan, TheInstallationsShapesStandWhateverTheListSays) {
   // Folders the user could not resolve just lose their steps.
   uninstaller::UninstallPlaces unresolved = kPlaces;
   unresolved.programs = unresolved.desktop = L"";
-  EXPECT_EQ(uninstaller::PlanInstallationShapes(unresolved).steps.size(), 10u);
+  EXPECT_EQ(uninstaller::PlanInstallationShapes(unresolved).steps.size(), 13u);
 }
 
 TEST(UninstallPlan, ShapesOnlyForAnInstallFolderOfTheInstallersShape) {
@@ -310,7 +313,7 @@ TEST(UninstallPlan, ShapesFillWhatTheListLacksOnceAndGroupsGoLast) {
     }
   }
   EXPECT_EQ(clients, 1u);
-  EXPECT_EQ(plan.steps.size(), 15u);
+  EXPECT_EQ(plan.steps.size(), 18u);
   EXPECT_GT(first_group, last_other);  // the links first, then their folders
   // The inner group before the outer, whatever order they came in.
   ASSERT_EQ(plan.steps.size() - first_group, 2u);
