@@ -156,8 +156,9 @@ def wait_for(predicate, timeout=30.0, interval=0.2, what="condition"):
 
 # --- X11 windows (xdotool, xwininfo, ImageMagick) ---------------------------
 
-def xdotool(*args, check=True):
-    r = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True)
+def xdotool(*args, check=True, timeout=60):
+    r = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True,
+                       timeout=timeout)
     if check and r.returncode not in (0, 1):
         raise RuntimeError(f"xdotool {args}: {r.stderr}")
     return r.stdout.strip()
@@ -174,7 +175,12 @@ def find_windows(class_name=None, name=None, only_visible=True):
         args += ["--class", class_name]
     if name:
         args += ["--name", name]
-    out = xdotool(*args)
+    try:
+        out = xdotool(*args, timeout=20)
+    except subprocess.TimeoutExpired:
+        # A search was seen to hang while a window went away under it; the
+        # callers poll, so the next look finds what is there.
+        return []
     return [int(w) for w in out.split()] if out else []
 
 
