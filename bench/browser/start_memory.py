@@ -94,13 +94,13 @@ def end_all(prefix, exe, timeout=30):
 class Client:
     name = "orvelbrsvgw"
 
-    def __init__(self, prefix, waiter):
-        self.prefix, self.waiter = prefix, waiter
+    def __init__(self, prefix, waiter, sites):
+        self.prefix, self.waiter, self.sites = prefix, waiter, sites
         self.install = session.ClientInstall(prefix, uid=UID, suid=SUID)
         self.exe = session.EXE.lower()
 
-    def run(self):
-        client = self.install.start()
+    def shown_ms(self):
+        """Process start -> login window shown, or None after 120 s."""
         # Its output through a file: a Wine helper started on demand can
         # inherit a pipe and keep the reader waiting.
         with tempfile.TemporaryFile() as out:
@@ -108,9 +108,32 @@ class Client:
                            stderr=subprocess.DEVNULL, env=self.prefix.env(), timeout=180)
             out.seek(0)
             m = re.search(r"shown ms (\d+)", out.read().decode(errors="replace"))
-        if not m:
+        return int(m.group(1)) if m else None
+
+    def seen(self):
+        """What a start that never showed its login window left to see."""
+        roles = sorted({role for role, _ in rss_kib(pids_of(self.prefix, self.exe))})
+        windows = [f"{c}{'' if w.get('visible') else ' (hidden)'}"
+                   for c in ("Game_start", "Game_login")
+                   for w in winetest.find_win32(c, prefix=self.prefix)]
+        asked = len([p for p in self.sites.paths("portal") if "wdAccess" in p])
+        return (f"processes: {', '.join(roles) or 'none'}; windows: {', '.join(windows) or 'none'}; "
+                f"access page requests so far: {asked}")
+
+    def run(self):
+        # One start in a few was seen to miss the bound with no word of why:
+        # said with what it left, and tried once more.
+        for attempt in (1, 2):
+            client = self.install.start()
+            shown = self.shown_ms()
+            if shown is not None:
+                break
+            print(f"{self.name}, try {attempt}: no login window in 120 s; {self.seen()}", flush=True)
             client.kill()
-            raise RuntimeError("the login window never showed")
+            end_all(self.prefix, self.exe, timeout=5)
+            client.wait(30)
+            if attempt == 2:
+                raise RuntimeError("the login window never showed, in two tries")
         time.sleep(SETTLE_S)
         pids = pids_of(self.prefix, self.exe)
         memory = rss_kib(pids)
@@ -118,7 +141,7 @@ class Client:
             winetest.wininfo("close", w["hwnd"], prefix=self.prefix)
         end_all(self.prefix, self.exe)
         client.wait(30)
-        return int(m.group(1)), memory, len(pids)
+        return shown, memory, len(pids)
 
 
 class Bare:
@@ -134,21 +157,34 @@ class Bare:
 
     def run(self):
         report = self.folder / "report.txt"
-        report.unlink(missing_ok=True)
         env = self.prefix.env(ORVEL_HOST_REPORT=self.prefix.winpath(report), **session.SAFE_ENV)
         hold_ms = int((SETTLE_S + 3) * 1000)
-        # From its folder: the engine writes its debug.log in the current one.
-        proc = subprocess.Popen(["wine", str(self.exe_path), f"--bare-url={PAGE}",
-                                 f"--bare-close-delay={hold_ms}", *WINE_SWITCHES], env=env, cwd=self.folder,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
         def load_end():
             text = report.read_text(errors="replace") if report.exists() else ""
             m = re.search(r"load_end \d+ status (\d+) ms (\d+)", text)
             return m and (int(m.group(1)), int(m.group(2)))
 
-        status, start_ms = winetest.wait_for(load_end, timeout=120, interval=0.05,
-                                             what="bare window load end")
+        # As the client's: a start that misses the bound is said and tried once more.
+        for attempt in (1, 2):
+            report.unlink(missing_ok=True)
+            # From its folder: the engine writes its debug.log in the current one.
+            proc = subprocess.Popen(["wine", str(self.exe_path), f"--bare-url={PAGE}",
+                                     f"--bare-close-delay={hold_ms}", *WINE_SWITCHES], env=env,
+                                    cwd=self.folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                status, start_ms = winetest.wait_for(load_end, timeout=120, interval=0.05,
+                                                     what="bare window load end")
+                break
+            except TimeoutError:
+                said = report.read_text(errors="replace").strip() if report.exists() else ""
+                print(f"{self.name}, try {attempt}: no load end in 120 s; its report: "
+                      f"{said[-600:] or '(none: the engine never reached the page)'}", flush=True)
+                proc.kill()
+                end_all(self.prefix, self.exe, timeout=5)
+                proc.wait(30)
+                if attempt == 2:
+                    raise
         if status != 200:
             raise RuntimeError(f"bare window: status {status}")
         time.sleep(SETTLE_S)
@@ -166,7 +202,7 @@ def main():
     work = Path(tempfile.mkdtemp(prefix="bench-start-", dir=os.environ.get("ORVEL_SCRATCH")))
     sites = session.DemoSites(work, probe_file_url="file:///C:/windows/system32/calc.exe")
     try:
-        client = Client(prefix, waiter)
+        client = Client(prefix, waiter, sites)
         # The bare window runs on the installed client's runtime files.
         bare = Bare(prefix, bare_exe, client.install.folder / "cef")
         programs = [client, bare]
