@@ -37,8 +37,7 @@ VARIANTS = {
     "detail text": [(DETAILS, "")],
     "1000 more instructions": [(TRIES, LOOP)],
     "no visual styles": [("XPStyle on", "XPStyle off")],
-    # The package is built for 64-bit Windows; the 32-bit stub it replaced, for comparison.
-    "32-bit stub": [("Target amd64-unicode", "Unicode true")],
+    "64-bit stub": [("Unicode true", "Target amd64-unicode")],
 }
 
 

@@ -3,9 +3,10 @@
 ; itself and asks nothing. It writes no uninstaller and no registry entry:
 ; the installer registers the uninstaller it carries.
 ; makensis -DFILE_LIST=<files.nsh> -DOUT_FILE=<exe> -DPRODUCT=<product.nsh> package.nsi
-; The 64-bit stub: its progress window unpacks the same files faster under
-; Wine, and the installer already refuses a 32-bit Windows.
-Target amd64-unicode
+; The 32-bit stub: the installer runs the package silent, where the 64-bit
+; stub is no faster, and the 64-bit one was seen to end with code 255 under
+; Wine in two runs of five with its window.
+Unicode true
 RequestExecutionLevel user
 ; Each file on its own: a solid package first unpacks the whole stream into
 ; a temporary file and copies from it, for 1 % less size.
