@@ -45,7 +45,8 @@ constexpr NetErrorKind kNetErrors[] = {
 // Not a failure to show: none; ABORTED (stopped, replaced, or cancelled by
 // the client's policy); BLOCKED_BY_CLIENT; DISALLOWED_URL_SCHEME and
 // UNKNOWN_URL_SCHEME (the engine hands such addresses elsewhere).
-constexpr int kNotFailures[] = {0, -3, -20, -301, -302};
+constexpr int kAborted = -3;
+constexpr int kNotFailures[] = {0, kAborted, -20, -301, -302};
 
 // Chromium's block of certificate errors, ERR_CERT_COMMON_NAME_INVALID
 // (-200) down to its end marker.
@@ -174,9 +175,20 @@ uint64_t LoadWatch::StartBound() {
   return ++ticket_;
 }
 
-void LoadWatch::Committed() { committed_ = true; }
+void LoadWatch::Committed() {
+  committed_ = true;
+  refusal_.reset();
+}
+
+void LoadWatch::CertificateRefused(int cert_error, std::wstring address) {
+  refusal_ = Refusal{cert_error, std::move(address)};
+}
 
 std::optional<LoadFailure> LoadWatch::Error(int net_error, std::wstring_view failed_address) {
+  if (refusal_ && net_error == kAborted && failed_address == refusal_->address) {
+    net_error = refusal_->cert_error;
+  }
+  refusal_.reset();
   const std::optional<LoadFailureKind> kind = KindOfNetError(net_error);
   if (!kind) return std::nullopt;
   if (!failed_address.empty()) address_ = std::wstring(failed_address);

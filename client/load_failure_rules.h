@@ -76,6 +76,10 @@ class LoadWatch {
   std::optional<uint64_t> LoadingChanged(bool is_loading);
   // The main frame's response began.
   void Committed();
+  // The engine refused the certificate of the main frame's `address` with
+  // `cert_error`. That load is cancelled and then fails as aborted, which
+  // alone is no failure: the next such error of that address is this one.
+  void CertificateRefused(int cert_error, std::wstring address);
   // The main frame failed with a network error; `failed_address` may be
   // empty.
   std::optional<LoadFailure> Error(int net_error, std::wstring_view failed_address);
@@ -104,6 +108,11 @@ class LoadWatch {
   bool bound_live_ = false;
   bool failed_ = false;
   RetryBackoff backoff_;
+  struct Refusal {
+    int cert_error;
+    std::wstring address;
+  };
+  std::optional<Refusal> refusal_;  // until a failure or a response
 };
 
 }  // namespace client

@@ -38,6 +38,9 @@ void LoadRecovery::OnLoadEvent(const comp::CefControlBase::LoadEvent& event) {
     case Kind::kMainStart:
       watch_.Committed();
       return;
+    case Kind::kCertificateRefused:
+      watch_.CertificateRefused(event.code, event.address);
+      return;
     case Kind::kMainError:
       failure = watch_.Error(event.code, event.address);
       break;

@@ -161,6 +161,19 @@ void BrowserHandler::OnLoadError(BrowserRef browser, FrameRef frame, cef_errorco
   });
 }
 
+bool BrowserHandler::OnCertificateError(BrowserRef browser, cef_errorcode_t cert_error,
+                                        const cef::String& request_url, cef::Ref<cef_sslinfo_t>,
+                                        cef::Ref<cef_request_callback_t>) {
+  CEF_CHECK_ON(TID_UI);
+  // Never continued, so the engine's page that would offer to go on never
+  // shows. The cancelled load then fails as merely aborted: the window hears
+  // first why.
+  PostToDelegate([browser, cert_error, request_url](HandlerDelegate* d) {
+    d->OnCertificateRefused(browser, cert_error, request_url);
+  });
+  return false;
+}
+
 void BrowserHandler::OnRenderProcessTerminated(BrowserRef browser,
                                                cef_termination_status_t status) {
   CEF_CHECK_ON(TID_UI);

@@ -61,6 +61,9 @@ class BrowserHandler : public cef::RefCountedObject, public base::SupportWeakCal
     virtual bool OnBeforeBrowse(BrowserRef browser, FrameRef frame, cef::Ref<cef_request_t> request,
                                 bool is_redirect) = 0;
     virtual void OnRenderProcessTerminated(BrowserRef browser, cef_termination_status_t status) = 0;
+    // The main-frame load of `request_url` was refused for its certificate.
+    virtual void OnCertificateRefused(BrowserRef browser, cef_errorcode_t cert_error,
+                                      const cef::String& request_url) = 0;
     // Engine thread.
     virtual void OnBeforeDownload(BrowserRef browser, cef::Ref<cef_download_item_t> item,
                                   const cef::String& suggested_name,
@@ -145,9 +148,6 @@ class BrowserHandler : public cef::RefCountedObject, public base::SupportWeakCal
                           cef_string_t* new_url);
   bool OnQuotaRequest(BrowserRef browser, const cef::String& origin_url, int64_t new_size,
                       cef::Ref<cef_request_callback_t> callback);
-  bool OnCertificateError(BrowserRef browser, cef_errorcode_t cert_error,
-                          const cef::String& request_url, cef::Ref<cef_sslinfo_t> ssl_info,
-                          cef::Ref<cef_request_callback_t> callback);
   void OnBeforeDownload(BrowserRef browser, cef::Ref<cef_download_item_t> item,
                         const cef::String& suggested_name,
                         cef::Ref<cef_before_download_callback_t> callback);
@@ -171,6 +171,11 @@ class BrowserHandler : public cef::RefCountedObject, public base::SupportWeakCal
   void OnLoadEnd(BrowserRef browser, FrameRef frame, int http_status_code);
   void OnLoadError(BrowserRef browser, FrameRef frame, cef_errorcode_t error_code,
                    const cef::String& error_text, const cef::String& failed_url);
+  // The window counts a refusal only for its main frame's failure of that
+  // address.
+  bool OnCertificateError(BrowserRef browser, cef_errorcode_t cert_error,
+                          const cef::String& request_url, cef::Ref<cef_sslinfo_t> ssl_info,
+                          cef::Ref<cef_request_callback_t> callback);
   void OnRenderProcessTerminated(BrowserRef browser, cef_termination_status_t status);
   // Posts f(delegate) to the UI thread, bound weakly to the delegate; nothing
   // when there is no delegate now.

@@ -161,14 +161,6 @@ bool BrowserHandler::OnQuotaRequest(BrowserRef, const cef::String&, int64_t new_
   return true;
 }
 
-bool BrowserHandler::OnCertificateError(BrowserRef, cef_errorcode_t, const cef::String&,
-                                        cef::Ref<cef_sslinfo_t>, cef::Ref<cef_request_callback_t>) {
-  CEF_CHECK_ON(TID_UI);
-  // Never continued: the load fails with the certificate's error, and the
-  // engine's own page that would offer to go on never shows.
-  return false;
-}
-
 void BrowserHandler::OnBeforeDownload(BrowserRef browser, cef::Ref<cef_download_item_t> item,
                                       const cef::String& suggested_name,
                                       cef::Ref<cef_before_download_callback_t> callback) {

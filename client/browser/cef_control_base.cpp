@@ -243,6 +243,15 @@ void CefControlBase::OnLoadError(BrowserRef browser, FrameRef frame, cef_errorco
   }
 }
 
+void CefControlBase::OnCertificateRefused(BrowserRef browser, cef_errorcode_t cert_error,
+                                          const cef::String& request_url) {
+  (void)browser;
+  if (load_watch_) {
+    load_watch_(
+        {LoadEvent::Kind::kCertificateRefused, static_cast<int>(cert_error), request_url.ToWide()});
+  }
+}
+
 bool CefControlBase::OnBeforePopup(BrowserRef browser, FrameRef frame,
                                    const cef::String& target_url,
                                    const cef::String& target_frame_name,

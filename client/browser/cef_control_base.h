@@ -49,9 +49,11 @@ class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegat
   // What a window that watches its own loads hears: the engine's loading
   // state, and the main frame's load start, end and failure.
   struct LoadEvent {
-    enum class Kind { kLoading, kIdle, kMainStart, kMainEnd, kMainError } kind;
-    int code = 0;          // kMainEnd: HTTP status; kMainError: network error
-    std::wstring address;  // kMainEnd, kMainError: the main frame's address
+    enum class Kind { kLoading, kIdle, kMainStart, kMainEnd, kMainError, kCertificateRefused } kind;
+    // kMainEnd: HTTP status; kMainError: network error; kCertificateRefused:
+    // the certificate's error.
+    int code = 0;
+    std::wstring address;  // all but kLoading and kIdle: the main frame's address
   };
   using LoadWatchCallback = std::function<void(const LoadEvent& event)>;
 
@@ -148,6 +150,8 @@ class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegat
   bool OnBeforeBrowse(BrowserRef browser, FrameRef frame, cef::Ref<cef_request_t> request,
                       bool is_redirect) override;
   void OnRenderProcessTerminated(BrowserRef browser, cef_termination_status_t status) override;
+  void OnCertificateRefused(BrowserRef browser, cef_errorcode_t cert_error,
+                            const cef::String& request_url) override;
   void OnBeforeDownload(BrowserRef browser, cef::Ref<cef_download_item_t> item,
                         const cef::String& suggested_name,
                         cef::Ref<cef_before_download_callback_t> callback) override;

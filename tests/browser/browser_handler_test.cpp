@@ -182,6 +182,9 @@ struct RecordingDelegate : BrowserHandler::HandlerDelegate {
     return true;
   }
   void OnRenderProcessTerminated(BrowserRef, cef_termination_status_t) override {}
+  void OnCertificateRefused(BrowserRef, cef_errorcode_t code, const cef::String& url) override {
+    calls.push_back("OnCertificateRefused " + std::to_string(code) + " " + url.ToUtf8());
+  }
   void OnBeforeDownload(BrowserRef, cef::Ref<cef_download_item_t>, const cef::String&,
                         cef::Ref<cef_before_download_callback_t>) override {}
   void OnDownloadUpdated(BrowserRef, cef::Ref<cef_download_item_t>,
@@ -540,26 +543,34 @@ TEST_F(HandlerTest, QuotaDialogsAndConsoleFollowTheFixedPolicies) {
 
 TEST_F(HandlerTest, CertificateErrorsAreNeverContinued) {
   FakeBrowser b(1);
+  RecordingDelegate delegate;
   cef::Ref<BrowserHandler> handler = cef::New<BrowserHandler>();
+  handler->SetHandlerDelegate(&delegate);
   Engine engine(handler->ShareClient());
   auto* request = engine.client->get_request_handler(engine.client);
   cef::String url = cef::String::FromUtf8("https://127.0.0.2/game/s/wdAccess/");
   FakeRequestCallback callback;
   Fake<cef_sslinfo_t> info;
   // The engine's codes: name invalid, expired, unknown authority, revoked.
+  std::vector<std::string> heard;
   for (int code : {-200, -201, -202, -206}) {
     const auto error = static_cast<cef_errorcode_t>(code);
     EXPECT_EQ(request->on_certificate_error(request, b.f.Give(), error, url.get(), info.Give(),
                                             callback.f.Give()),
               0)
         << "cancelled at once: " << code;
+    heard.push_back("OnCertificateRefused " + std::to_string(code) + " " + url.ToUtf8());
   }
   // A recoverable error without a callback is refused the same way.
   EXPECT_EQ(request->on_certificate_error(request, b.f.Give(), static_cast<cef_errorcode_t>(-201),
                                           url.get(), nullptr, nullptr),
             0);
+  heard.push_back("OnCertificateRefused -201 " + url.ToUtf8());
+  Drain();
+  EXPECT_EQ(delegate.calls, heard) << "the window hears why its load is cancelled";
   request->base.release(&request->base);
   EXPECT_EQ(callback.answers, std::vector<int>{}) << "never continued, never answered";
+  handler->SetHandlerDelegate(nullptr);
   engine.Release();
   handler.reset();
   EXPECT_EQ(b.Refs() + callback.f.refs + info.refs, 0);

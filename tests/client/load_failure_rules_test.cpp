@@ -165,6 +165,43 @@ TEST(LoadWatch, StoppedAndCancelledLoadsAreNoFailure) {
   EXPECT_FALSE(watch.Failed());
 }
 
+TEST(LoadWatch, ARefusedCertificateIsTheFailureOfItsAbortedLoad) {
+  constexpr wchar_t kOther[] = L"http://portal/?m=game";
+  struct Case {
+    const char* what;
+    const wchar_t* refused;  // nullptr: no refusal heard
+    bool committed_between;
+    int error;
+    const wchar_t* failed;
+    std::optional<LoadFailure> failure;
+  };
+  const Case cases[] = {
+      {"the refused load aborted", kAccess, false, -3, kAccess, LoadFailure{K::kCertificate, -201}},
+      {"another address aborted", kAccess, false, -3, kOther, std::nullopt},
+      {"no refusal heard", nullptr, false, -3, kAccess, std::nullopt},
+      {"a response began since", kAccess, true, -3, kAccess, std::nullopt},
+      {"its own error kept", kAccess, false, -102, kAccess, LoadFailure{K::kRefused, -102}},
+  };
+  for (const Case& c : cases) {
+    LoadWatch watch;
+    watch.Begin(kAccess);
+    watch.LoadingChanged(true);
+    if (c.refused) watch.CertificateRefused(-201, c.refused);
+    if (c.committed_between) watch.Committed();
+    const std::optional<LoadFailure> failure = watch.Error(c.error, c.failed);
+    ASSERT_EQ(failure.has_value(), c.failure.has_value()) << c.what;
+    if (!failure) continue;
+    EXPECT_EQ(failure->kind, c.failure->kind) << c.what;
+    EXPECT_EQ(failure->code, c.failure->code) << c.what;
+  }
+  // A refusal counts once: a later abort of the address is a cancel again.
+  LoadWatch watch;
+  watch.CertificateRefused(-202, kAccess);
+  ASSERT_TRUE(watch.Error(-3, kAccess));
+  EXPECT_EQ(watch.RetryAddress(), kAccess);
+  EXPECT_FALSE(watch.Error(-3, kAccess));
+}
+
 TEST(LoadWatch, TheFailedAddressIsTheOneRetried) {
   LoadWatch watch;
   watch.Begin(kAccess);

@@ -10,10 +10,15 @@ One prefix, which trusts the run's throwaway root (tests/fixtures/test_pki.py):
   - the portal with an expired certificate, one for another host and one
     from a root nobody trusts: the engine refuses it, and the server, which
     sees the refused handshake, never receives a request, so none of its
-    pages runs.
+    pages runs; the login window shows the client's own page with the
+    certificate's error code, whose retries keep refusing until the portal
+    has a good certificate, and then load the page;
+  - the game site with an expired certificate: the game window shows the
+    client's own page with the code the same way.
 Every server logs each connection's fate and each request.
 """
 import json
+import subprocess
 import sys
 import threading
 import unittest
@@ -29,6 +34,11 @@ PORTAL, GAME, PAYMENT = demo_sites.PORTAL, demo_sites.GAME, demo_sites.PAYMENT
 ACCESS = demo_sites.ACCESS_PATH
 # Hosts of nobody the publisher knows.
 FOREIGN_LINK, FOREIGN_REDIRECT = "127.0.0.7", "127.0.0.8"
+# The client's own failure page, as the screen shows it: its background,
+# and the panel under the line with the error's code.
+FAILURE_PAGE, PANEL = "11142b", "171a3a"
+CODE_LINE = (-100, 4, 200, 26)  # x, y from the browser area's centre, w, h
+TITLE_BAR = 32  # of the game window, above its browser area
 GAME_ADDRESS = f"https://{GAME}/play/?m=game&uid=1|S1|Bob"
 
 STEPS_JS = """
@@ -77,6 +87,14 @@ REDIRECTS = {
 }
 
 
+def unlike_pixels(x, y, w, h, colour):
+    """How many pixels of a screen rectangle are not `colour` ("rrggbb")."""
+    r = subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "-depth", "8",
+                        "txt:-"], capture_output=True, text=True, check=True)
+    return sum(1 for line in r.stdout.splitlines()[1:]
+               if f"#{colour}" not in line.lower())
+
+
 class Servers:
     """Named servers; each logs (name, event): "handshake" (or
     "handshake-failed") and "closed" for each connection, and each request's
@@ -97,7 +115,9 @@ class Servers:
 
     def stop(self, name=None):
         for n in [name] if name else list(self.running):
-            server = self.running.pop(n)
+            server = self.running.pop(n, None)
+            if server is None:
+                continue  # stopped by the test already
             server.shutdown()
             server.server_close()
 
@@ -164,6 +184,8 @@ class Servers:
                     body = OWN_PAGE
                 elif name == "game" and self.path.startswith("/play/"):
                     body = GAME_PAGE
+                elif name == "portal-mended":
+                    body = OWN_PAGE
                 elif self.path != "/report" and not self.path.startswith("/report?"):
                     body = BAD_PAGE
                 self.send_response(200)
@@ -246,6 +268,60 @@ class ClientTls(session.ClientTestCase):
                "the engine's connection to the portal, ended")
         self.assertEqual(s.requests(name), [],
                          "a request reached the server with the bad certificate")
+        login = self.window("Game_login", "the login window")
+        corner = (login["x"] + 8, login["y"] + login["h"] - 10)
+        winetest.wait_for(lambda: session.pixel(*corner) == FAILURE_PAGE, 30,
+                          what=f"the client's own page for the refused certificate (pixel "
+                               f"#{FAILURE_PAGE} at {corner}; now #{session.pixel(*corner)})")
+        self.assertShowsCode(login["x"], login["y"], login["w"], login["h"])
+        # A retry by itself meets the bad certificate again.
+        shaken = s.events(name).count("handshake")
+        s.wait(lambda: s.events(name).count("handshake") > shaken, 30,
+               "a retry's handshake with the bad certificate")
+        self.assertEqual(s.requests(name), [], "a retry sent a request to the bad server")
+        # The portal with a good certificate: a later retry loads its page.
+        s.stop(name)
+        s.add("portal-mended", PORTAL, 443, "site")
+        try:
+            s.wait(lambda: s.reported("portal-mended", "loaded-own"), 60,
+                   "the portal's page once its certificate is good")
+        finally:
+            s.stop("portal-mended")
+        self.assertEqual(session.close_client(self.prefix, client, self.start_window()), 0)
+
+    def assertShowsCode(self, left, top, width, height):
+        # A load that merely never answered shows the page without a code.
+        x, y, w, h = CODE_LINE
+        cx, cy = left + width // 2, top + height // 2
+        self.assertGreater(unlike_pixels(cx + x, cy + y, w, h, PANEL), 20,
+                           "the page shows the certificate's error code")
+
+    def test_game_site_with_a_bad_certificate_gets_the_clients_page(self):
+        s = self.servers
+        s.stop("game")
+        s.add("game-expired", GAME, 443, "expired")
+        s.add("portal", PORTAL, 443, "site")
+        try:
+            self.with_client(self.game_refused)
+        finally:
+            s.stop("portal")
+            s.stop("game-expired")
+            s.add("game", GAME, 443, "site")
+
+    def game_refused(self, client):
+        s = self.servers
+        game = self.window("Game_client", "the game window", timeout=90)
+        s.wait(lambda: "closed" in s.events("game-expired") or s.requests("game-expired"), 60,
+               "the engine's connection to the game site, ended")
+        self.assertEqual(s.requests("game-expired"), [],
+                         "a request reached the game site with the bad certificate")
+        area = (game["x"] + 10, game["y"] + TITLE_BAR + 10)
+        winetest.wait_for(lambda: session.pixel(*area) == FAILURE_PAGE, 30,
+                          what=f"the client's own page in the game window (pixel "
+                               f"#{FAILURE_PAGE} at {area}; now #{session.pixel(*area)})")
+        self.assertShowsCode(game["x"], game["y"] + TITLE_BAR, game["w"], game["h"] - TITLE_BAR)
+        winetest.click_until(game["x"] + game["w"] - 18, game["y"] + 16,
+                             lambda: not self.windows("Game_client"), "the game window closed")
         self.assertEqual(session.close_client(self.prefix, client, self.start_window()), 0)
 
 
