@@ -12,6 +12,7 @@ from urllib.parse import urlsplit
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import session  # noqa: E402
 from session import demo_sites, winetest  # noqa: E402
+import test_pki  # noqa: E402
 
 # Wine 8's shell crashed inside ShellExecuteW from about 1,000 characters
 # on; 2,048 is the longest the client hands on; 100,000 is refused before.
@@ -28,7 +29,7 @@ function report(q, then) {
 // On the payment site: the copy loaded in place is cancelled by the policy,
 // so this page stays.
 function address(n) {
-  var base = "http://127.0.0.4/handoff?n=" + n + "&x=";
+  var base = "https://127.0.0.4/handoff?n=" + n + "&x=";
   return base + new Array(n - base.length + 1).join("a");
 }
 var lengths = %s, i = 0;
@@ -63,7 +64,8 @@ class Portal:
                 self.end_headers()
                 self.wfile.write(body)
 
-        self.server = ThreadingHTTPServer((demo_sites.PORTAL, demo_sites.PORT), Handler)
+        self.server = test_pki.serve_tls(
+            ThreadingHTTPServer((demo_sites.PORTAL, demo_sites.PORT), Handler))
         self.server.daemon_threads = True
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
@@ -98,7 +100,7 @@ class HandOff(session.ClientTestCase):
         winetest.wait_for(lambda: "/report?event=done" in self.sites.log, 120,
                           what="the page's last popup (the client gone?)")
         self.assertIsNone(client.poll(), "the client survived the hand-offs")
-        expected = {n: "http://127.0.0.4/handoff?n=%d&x=" % n for n in LENGTHS}
+        expected = {n: "https://127.0.0.4/handoff?n=%d&x=" % n for n in LENGTHS}
         # The short one reaches the browser; under Wine the shell's crash on
         # the longer ones ends only the helper. What arrives arrives whole.
         recorded = winetest.wait_for(lambda: self.install.recorded(), 30,
