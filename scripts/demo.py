@@ -185,7 +185,7 @@ def main():
     downloads = prefix.user_dir() / "Downloads"
     downloads.mkdir(exist_ok=True)
     shutil.copy(SETUP, downloads / INSTALLER_NAME)
-    say(f"running the installer {INSTALLER_NAME} (the package installer shows its progress)")
+    say(f"running the installer {INSTALLER_NAME} (no window: its package runs silent)")
     started = time.monotonic()
     # Not captured: the client the installer starts would inherit the pipes.
     subprocess.run(["wine", prefix.winpath(downloads / INSTALLER_NAME)], timeout=900,
