@@ -432,11 +432,17 @@ class InstallFlow(unittest.TestCase):
         self.assertEqual((s.install / "config.ini").read_bytes(),
                          settings_text("zc12345", "brsv2").encode("cp1252"))
         self.assertEqual(s.client_starts(), ["start " + s.install_win.rstrip("\\")])
-        # The size is the folder's as the package left it, before the settings
-        # and the uninstall list were written and the client started.
-        placed_bytes = sum((s.install / f).stat().st_size for f in STAND_IN_FILES
-                           if f not in ("config.ini", "unist/unist.xml"))
+        # The entry is written last: its size is the folder's with the package's
+        # files, the settings and the list, and the run's marker and the client's
+        # log as far as they were written then.
+        placed_kib = -(-sum((s.install / f).stat().st_size for f in STAND_IN_FILES
+                            if f not in ("config.ini", "unist/unist.xml")) // 1024)
+        all_kib = -(-(sum(p.stat().st_size for p in s.install.rglob("*") if p.is_file())
+                      + 64) // 1024)
         values = reg_values(s.p, UNINSTALL_KEY)
+        kind, size = values.pop("EstimatedSize")
+        self.assertEqual(kind, "REG_DWORD")
+        self.assertTrue(placed_kib <= int(size, 16) <= all_kib, (placed_kib, size, all_kib))
         self.assertEqual(values, {
             "DisplayName": ("REG_SZ", "Brisvane"),
             "UninstallString": ("REG_SZ", f'"{s.install_win}unists.exe"'),
@@ -445,7 +451,6 @@ class InstallFlow(unittest.TestCase):
             "Publisher": ("REG_SZ", "Tarnwick"),
             "DisplayVersion": ("REG_SZ", "1.1.5.1"),
             "InstallLocation": ("REG_SZ", s.install_win),
-            "EstimatedSize": ("REG_DWORD", hex(-(-placed_bytes // 1024))),
         })
         inner = s.programs() / "Brisvane" / "Brisvane"
         self.assertEqual(sorted(p.name for p in inner.iterdir()), ["Brisvane.lnk", UNINSTALLER_LINK])
