@@ -35,11 +35,17 @@ shipped=(
   win32/installer/orvelsetup.exe win32/symbols/orvelsetup.exe.debug
 )
 
-build_clone() {  # build_clone <folder> [certificate folder]: prints its build folder
+build_clone() {  # build_clone <folder> [first build]: prints its build folder
   local src=$1/src
   git clone -q --no-checkout "$ORVEL_ROOT" "$src"
   git -C "$src" checkout -q --detach "$commit"
-  if [ -n "${2:-}" ]; then mkdir -p "$src/build" && cp -r "$2" "$src/build/signing"; fi
+  # The throwaway keys a build makes for itself (code signing, updates) are
+  # taken from the first build: a second key would sign, and be built in,
+  # differently.
+  if [ -n "${2:-}" ]; then
+    mkdir -p "$src/build" && cp -r "$2/signing" "$src/build/signing"
+    [ ! -d "$2/update-key" ] || cp -r "$2/update-key" "$src/build/update-key"
+  fi
   echo "== reproducibility: building $commit in $src" >&2
   env -u ORVEL_ROOT -u ORVEL_BUILD "$src/scripts/build.sh" win64 win32 >"$1/build.log" 2>&1 ||
     { tail -20 "$1/build.log" >&2; echo "error: the build in $src failed (log above)" >&2; exit 1; }
@@ -49,10 +55,10 @@ build_clone() {  # build_clone <folder> [certificate folder]: prints its build f
 if [ -n "$reference" ]; then
   first=$(cd "$reference" && pwd)
   [ -f "$first/signing/code-signing.key" ] || { echo "error: $first has no throwaway certificate (signing/)" >&2; exit 1; }
-  second=$(build_clone "$scratch/b" "$first/signing")
+  second=$(build_clone "$scratch/b" "$first")
 else
   first=$(build_clone "$scratch/a")
-  second=$(build_clone "$scratch/second-tree-b" "$first/signing")
+  second=$(build_clone "$scratch/second-tree-b" "$first")
 fi
 
 differ=0
