@@ -21,6 +21,7 @@ add_dependencies(kit_window_test kit_test_resources)
 
 add_executable(wininfo ${PROJECT_SOURCE_DIR}/tests/tools/wininfo.cpp)
 orvel_warnings(wininfo)
+target_link_libraries(wininfo PRIVATE orvel_platform_portable)
 set_target_properties(wininfo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/tools)
 
 add_executable(kit_host WIN32 kit_host.cpp)
