@@ -1,5 +1,7 @@
 #include "tests/lib/testkit/program.h"
 
+#include "tests/lib/testkit/module_folder.h"
+
 namespace testkit {
 
 std::wstring ModulePath(HMODULE module) {
@@ -11,12 +13,6 @@ std::wstring ModulePath(HMODULE module) {
   return path;
 }
 
-std::wstring ProgramFolder() {
-  std::wstring path = ModulePath();
-  // Wine names a program started from a share "UNC\srv\share\...".
-  if (path.rfind(L"UNC\\", 0) == 0) path = L"\\" + path.substr(3);
-  const size_t cut = path.find_last_of(L"\\/");
-  return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
-}
+std::wstring ProgramFolder() { return ModuleFolder(ModulePath()); }
 
 }  // namespace testkit

@@ -11,7 +11,8 @@ namespace testkit {
 // empty when the system cannot give it.
 std::wstring ModulePath(HMODULE module = nullptr);
 
-// The folder this program lies in, with its trailing "\"; empty when unknown.
+// The folder this program lies in (ModuleFolder of its path); empty when
+// unknown.
 std::wstring ProgramFolder();
 
 }  // namespace testkit
