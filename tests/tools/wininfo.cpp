@@ -31,20 +31,13 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "platform/text/utf.h"
 
-std::string Utf8(const std::wstring& w) {
-  if (w.empty()) return {};
-  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr,
-                              nullptr);
-  std::string s(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), &s[0], n, nullptr, nullptr);
-  return s;
-}
+namespace {
 
 std::string Json(const std::wstring& w) {
   std::string out = "\"";
-  for (char c : Utf8(w)) {
+  for (char c : platform::WideToUtf8(w)) {
     unsigned char u = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       out += '\\';
