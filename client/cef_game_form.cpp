@@ -8,6 +8,7 @@
 #include "client/navigation_policy.h"
 #include "client/page_messages.h"
 #include "client/window_messages.h"
+#include "kit/base/message_guard.h"
 #include "kit/ui/box.h"
 #include "kit/ui/button.h"
 #include "kit/ui/label.h"
@@ -34,6 +35,8 @@ void CefGameForm::InitWindow() {
     client::LimitEngineMenu(cef_control_);
     cef_control_->SetLoadEndCallback(ToWeakCallback([this](int /*http_status*/) {
       client::RegisterShowMessageBox(cef_control_, *this, hwnd_);
+      // The engine's windows inside this one run on its own thread.
+      base::GuardThreadsInside(hwnd_);
     }));
     // Top-level pages stay on the publisher's origins; other sites open in
     // the system browser. Its popups replace the page here and meet the same
