@@ -4,18 +4,20 @@ messages posted or sent with payloads of their choosing, ids in config.ini
 that a renamed installer makes up, and a second start while the first client
 has no window yet. Under Wine + Xvfb against the demo sites."""
 import os
+import subprocess
 import sys
 import tempfile
 import time
 import unittest
 from pathlib import Path
-from urllib.parse import parse_qs, urlsplit
+from urllib.parse import parse_qs, unquote, urlsplit
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import session  # noqa: E402
 from session import demo_sites, winetest  # noqa: E402
 
 WM_USER, WM_APP, WM_TIMER = 0x400, 0x8000, 0x113
+WM_ACTIVATE, WA_INACTIVE, WA_ACTIVE = 0x6, 0, 1
 WM_SHOWWINDOW, SW_PARENTCLOSING = 0x18, 1
 WM_SYSCOMMAND, SC_RESTORE = 0x112, 0xF120
 WM_CLOSE, WM_ENDSESSION, WM_LBUTTONDOWN, WM_LBUTTONUP = 0x10, 0x16, 0x201, 0x202
@@ -40,6 +42,16 @@ class ForeignInput(session.ClientTestCase):
 
     def post(self, hwnd, msg, wparam, lparam):
         winetest.wininfo("post", hwnd, msg, wparam, lparam, prefix=self.prefix)
+
+    def audio_reports(self, after):
+        """What the game page reported of its sound since request number
+        `after`: True for muted."""
+        return [("muted=true" in q or "ctx=suspended" in q) for q in
+                (unquote(r["path"]) for r in self.sites.requests()[after:] if r["site"] == "game")
+                if q.startswith("/report?event=audio")]
+
+    def wait_sound(self, muted, after, what, timeout=30):
+        winetest.wait_for(lambda: muted in self.audio_reports(after), timeout, what=what)
 
     def page_clicks(self, after, name):
         return [r for r in self.sites.requests()[after:] if r["site"] == "portal"
@@ -98,7 +110,22 @@ class ForeignInput(session.ClientTestCase):
         self.assertIsNone(client.poll(), "the client survived the foreign messages")
         self.assertEqual(len(self.windows("Game_client", visible=False)), 1, "one game window")
         self.sites.wait_path("game", lambda p: p.startswith("/play/?m=game"), "the game page")
+        winetest.wait_for(lambda: session.foreground_class(self.prefix) == "Game_client", 30,
+                          what="the game window in the foreground")
+        winetest.wait_for(lambda: self.audio_reports(0)[-1:] == [False], 30,
+                          what="the game's sound on")
+        # While the player is in the game: a "you are inactive" posted or
+        # sent from another thread mutes nothing, nor does a claimed
+        # activation of the hidden windows (it would take the focus from the
+        # game). Wine tells a window of its real deactivation inside a
+        # message another thread sent it, so the sender's thread cannot tell
+        # a forged one apart (on Windows the system tells it on its own
+        # thread): what counts is the real foreground window.
         mark = len(self.sites.requests())
+        for verb in ("post", "send"):
+            winetest.wininfo(verb, game["hwnd"], WM_ACTIVATE, WA_INACTIVE, 0, prefix=self.prefix)
+            for hwnd in (start["hwnd"], login["hwnd"]):
+                winetest.wininfo(verb, hwnd, WM_ACTIVATE, WA_ACTIVE, 0, prefix=self.prefix)
         # Clicks posted into the hidden login page reach no link of it, and a
         # "restore" (the taskbar's, the system menu's) shows no hidden window.
         self.post_click_to_engine(login, "kefu")
@@ -126,7 +153,28 @@ class ForeignInput(session.ClientTestCase):
             time.sleep(0.3)
         self.assertEqual(len(self.windows("Game_client")), 1, "one game window")
         self.assertIsNone(client.poll(), "the client still runs")
+        self.assertNotIn(True, self.audio_reports(mark), "the game muted by a forged deactivation")
+        self.assertEqual(session.foreground_class(self.prefix), "Game_client",
+                         "the game window still in the foreground")
         self.assertEqual(self.page_clicks(mark, "kefu"), [], "a click reached the hidden page")
+
+        # With another program in front: a forged activation neither unmutes
+        # the game nor takes the foreground; the player's own return does.
+        other = subprocess.Popen(["wine", "notepad"], env=self.prefix.env(**session.SAFE_ENV))
+        try:
+            self.wait_sound(True, mark, "the game muted behind another program")
+            mark = len(self.sites.requests())
+            for verb in ("post", "send"):
+                winetest.wininfo(verb, game["hwnd"], WM_ACTIVATE, WA_ACTIVE, 0, prefix=self.prefix)
+            with self.assertRaises(TimeoutError, msg="the game unmuted by a forged activation"):
+                self.wait_sound(False, mark, "no sound back", timeout=3)
+            self.assertEqual(session.foreground_class(self.prefix), "Notepad",
+                             "the other program still in the foreground")
+        finally:
+            other.kill()
+            other.wait()
+        winetest.click_until(game["x"] + game["w"] // 2, game["y"] + 500,
+                             lambda: False in self.audio_reports(mark), "the sound back")
 
         # The real return reloads the login page once: the foreign "closed"
         # message at the start window earlier reloaded nothing.
