@@ -118,9 +118,10 @@ class ForeignInput(session.ClientTestCase):
         # sent from another thread mutes nothing, nor does a claimed
         # activation of the hidden windows (it would take the focus from the
         # game). Wine tells a window of its real deactivation inside a
-        # message another thread sent it, so the sender's thread cannot tell
-        # a forged one apart (on Windows the system tells it on its own
-        # thread): what counts is the real foreground window.
+        # message another thread sent it (InSendMessageEx says "notify"),
+        # where Windows tells it on the window's own thread, so who sent it
+        # tells nothing: what counts is whether the window really is the
+        # active one, with no other program in front.
         mark = len(self.sites.requests())
         for verb in ("post", "send"):
             winetest.wininfo(verb, game["hwnd"], WM_ACTIVATE, WA_INACTIVE, 0, prefix=self.prefix)
