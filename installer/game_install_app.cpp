@@ -25,6 +25,7 @@
 #include "platform/win/scoped.h"
 
 namespace installer {
+#include "platform/win/os_version.h"
 namespace {
 
 using Said = InstallLog::Said;
@@ -322,7 +323,7 @@ void CGameInstallApp::StartClient(InstallLog& log, const Run& run) {
 }
 
 void CGameInstallApp::MakeShortcuts(InstallLog& log, const Run& run) {
-  if (IsWindows7(QueryOsVersion())) {
+  if (IsWindows7(platform::QueryOsVersion())) {
     (void)log.Timed(L"taskbar pin", L"", [&] {
       PinToTaskbar(uninstall_items_, run.install);
       return std::wstring(L"requested");

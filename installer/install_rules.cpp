@@ -18,11 +18,6 @@ InstallerIdentity IdentityFromModulePath(const std::wstring& module_path) {
   return {name.substr(0, underscore), name.substr(underscore + 1)};
 }
 
-bool IsWindows7(const OsVersion& version) {
-  return version.queried && version.platform == kPlatformWin32Nt && version.major == 6 &&
-         version.minor == 1;
-}
-
 bool PinAllowedByVersion(const OsVersion& version) {
   return version.queried && version.major > 5 && version.minor < 4;
 }

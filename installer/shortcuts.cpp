@@ -13,6 +13,7 @@
 #include "installer/taskbar_pin.h"
 
 namespace installer {
+#include "platform/win/os_version.h"
 namespace {
 
 bool MakeLinkObject(platform::ComPtr<IShellLinkW>& link) {
@@ -77,7 +78,7 @@ bool CreateShellLink(const std::wstring& target, const std::wstring& link_path) 
 }
 
 void PinToTaskbar(UninstallItems& items, const std::wstring& install_folder) {
-  if (!PinAllowedByVersion(QueryOsVersion())) return;
+  if (!PinAllowedByVersion(platform::QueryOsVersion())) return;
   const std::wstring link_name = std::wstring(kTitle) + L".lnk";
   const std::wstring link_path = install_folder + link_name;
   (void)CreateShellLink(install_folder + kClientExe, link_path);  // pinned either way

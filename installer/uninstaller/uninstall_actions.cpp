@@ -8,6 +8,7 @@
 #include "installer/install_rules.h"
 #include "installer/shell_folders.h"
 #include "installer/product.h"
+#include "platform/win/os_version.h"
 #include "platform/win/scoped.h"
 #include "installer/taskbar_pin.h"
 #include "installer/uninstaller/path_rules.h"
@@ -162,7 +163,7 @@ bool DeleteUninstallKey(const std::wstring& name) {
 
 void UnpinIfPinned(const PlannedStep& step) {
   // Pins are made on Windows 7 only; elsewhere the verb could start the link.
-  if (!installer::IsWindows7(installer::QueryOsVersion())) return;
+  if (!platform::IsWindows7(platform::QueryOsVersion())) return;
   platform::ScopedHandle handle;
   if (OpenInPlace(step.target, step.place, 0, handle) != Found::kHere) return;
   if (AttributesOf(handle.get()) & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {

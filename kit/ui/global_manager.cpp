@@ -10,6 +10,7 @@
 #include "kit/ui/resources.h"
 #include "platform/win/files.h"
 #include "platform/win/scoped.h"
+#include "platform/win/os_version.h"
 
 namespace ui {
 namespace {
@@ -19,16 +20,11 @@ std::wstring WithBackslash(std::wstring path) {
   return path;
 }
 
-bool IsVistaOrLater() {
-  // GetVersion is enough for the major number and is not deprecated in mingw.
-  DWORD version = GetVersion();
-  return LOBYTE(LOWORD(version)) >= 6;
-}
-
 HFONT MakeFont(const FontDefinition& def) {
   LOGFONTW lf = {};
   GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-  std::wstring face = ResolveFontFace(def.name, IsVistaOrLater());
+  std::wstring face =
+      ResolveFontFace(def.name, platform::IsVistaOrLater(platform::QueryOsVersion()));
   lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfHeight = -def.size;
