@@ -2,12 +2,12 @@
 
 #include <cwctype>
 
+#include "platform/path/paths.h"
+
 namespace installer {
 
 InstallerIdentity IdentityFromModulePath(const std::wstring& module_path) {
-  std::wstring name = module_path;
-  size_t slash = name.rfind(L'\\');
-  if (slash != std::wstring::npos) name.erase(0, slash + 1);
+  std::wstring name = platform::LastComponent(module_path);
   // A browser's duplicate suffix " (1).exe" takes the extension with it.
   size_t space = name.rfind(L' ');
   if (space != std::wstring::npos) name.erase(space);

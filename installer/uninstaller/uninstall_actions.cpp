@@ -8,6 +8,7 @@
 #include "installer/install_rules.h"
 #include "installer/shell_folders.h"
 #include "installer/product.h"
+#include "platform/path/paths.h"
 #include "platform/win/os_version.h"
 #include "platform/win/scoped.h"
 #include "installer/taskbar_pin.h"
@@ -53,8 +54,7 @@ Found OpenInPlace(const std::wstring& path, const std::wstring& place, DWORD acc
                            nullptr));
   if (!handle) return IsMissing(GetLastError()) ? Found::kMissing : Found::kUnavailable;
   const auto final = FinalPathOf(handle.get());
-  const std::wstring expected =
-      (root_final->back() == L'\\' ? *root_final : *root_final + L"\\") + *part;
+  const std::wstring expected = platform::JoinPath(*root_final, *part);
   return final && EqualsIgnoringCase(*final, expected) ? Found::kHere : Found::kElsewhere;
 }
 
@@ -145,7 +145,7 @@ Left RemoveInPlace(const std::wstring& path, const std::wstring& place, What wha
   Left content = Left::kNothing;
   if (what == What::kTree && !link) {
     for (const Entry& entry : ListFolder(handle.get())) {
-      content = Worse(content, RemoveInPlace(path + L"\\" + entry.name, place,
+      content = Worse(content, RemoveInPlace(platform::JoinPath(path, entry.name), place,
                                              entry.folder ? What::kTree : What::kFile, outcome));
     }
   }
@@ -246,7 +246,7 @@ void RemoveSelf(const std::wstring& own_path, const std::wstring& install_folder
   wchar_t system[MAX_PATH] = {};
   UINT n = GetSystemDirectoryW(system, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) return;
-  const std::wstring cmd = std::wstring(system) + L"\\cmd.exe";
+  const std::wstring cmd = platform::JoinPath(system, L"cmd.exe");
   std::wstring remove_folder =
       remove_install_folder ? L"rd \"" + install_folder + L"\" 2>nul & " : L"";
   std::wstring line = L"\"" + cmd + L"\" /d /q /c for /l %i in (1,1,20) do (del /f /q \"" +
