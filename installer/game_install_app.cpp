@@ -5,6 +5,8 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <utility>
+
 #include "installer/archive/archive_sizes.h"
 #include "installer/archive/package_extraction.h"
 #include "installer/client_close.h"
@@ -21,7 +23,9 @@
 #include "installer/shortcuts.h"
 #include "installer/telemetry/install_report.h"
 #include "installer/uninstall_registration.h"
+#include "platform/path/paths.h"
 #include "platform/win/files.h"
+#include "platform/win/os_version.h"
 #include "platform/win/scoped.h"
 
 namespace installer {
@@ -36,12 +40,11 @@ constexpr DWORD kReportsWaitMs = 3 * kMostReportTimeMs + 1000;
 
 // The folder or its nearest parent that exists: the disk the folder is on.
 std::wstring ExistingFolderOf(std::wstring path) {
-  while (!path.empty() && path.back() == L'\\') path.pop_back();
   while (!path.empty() && !platform::PathExists(path)) {
-    const size_t cut = path.rfind(L'\\');
-    path.resize(cut == std::wstring::npos ? 0 : cut);
+    std::wstring up = platform::FolderOf(path);
+    path = up == path ? std::wstring() : std::move(up);  // a missing root: no disk known
   }
-  return path.empty() ? path : path + L"\\";
+  return platform::WithTrailingSeparator(path);
 }
 
 std::wstring Kibibytes(uint64_t bytes) { return std::to_wstring(bytes / 1024) + L" KiB"; }
@@ -59,8 +62,8 @@ std::vector<PackageFile> ListedPackageFiles() {
 std::wstring InstallFolderPath() {
   const std::wstring appdata = GetShellFolder(CSIDL_APPDATA);
   if (appdata.empty()) return L"";
-  const std::wstring root = appdata.back() == L'\\' ? appdata : appdata + L"\\";
-  return root + kVendorFolderName + L"\\" + kGameFolderName + L"\\";
+  return platform::WithTrailingSeparator(
+      platform::JoinPath(platform::JoinPath(appdata, kVendorFolderName), kGameFolderName));
 }
 
 bool CGameInstallApp::InitInstance() {
@@ -322,7 +325,7 @@ void CGameInstallApp::StartClient(InstallLog& log, const Run& run) {
 }
 
 void CGameInstallApp::MakeShortcuts(InstallLog& log, const Run& run) {
-  if (IsWindows7(QueryOsVersion())) {
+  if (IsWindows7(platform::QueryOsVersion())) {
     (void)log.Timed(L"taskbar pin", L"", [&] {
       PinToTaskbar(uninstall_items_, run.install);
       return std::wstring(L"requested");

@@ -40,15 +40,4 @@ std::wstring GetShellFolder(int csidl) {
   return IsAbsoluteFolder(folder) ? folder : std::wstring();
 }
 
-OsVersion QueryOsVersion() {
-  OSVERSIONINFOW info = {};
-  info.dwOSVersionInfoSize = sizeof(info);
-  OsVersion version;
-  version.queried = GetVersionExW(&info) != FALSE;
-  version.platform = info.dwPlatformId;
-  version.major = info.dwMajorVersion;
-  version.minor = info.dwMinorVersion;
-  return version;
-}
-
 }  // namespace installer

@@ -5,6 +5,7 @@
 
 #include "installer/product.h"
 #include "installer/uninstaller/path_rules.h"
+#include "platform/path/paths.h"
 
 namespace uninstaller {
 namespace {
@@ -30,7 +31,7 @@ std::optional<std::wstring> Normalized(const std::wstring& path) {
 }
 
 std::wstring Join(const std::wstring& folder, const std::wstring& name) {
-  return folder.empty() ? std::wstring() : folder + L"\\" + name;
+  return folder.empty() ? std::wstring() : platform::JoinPath(folder, name);
 }
 
 Shapes ShapesOf(const std::wstring& install_folder, const UninstallPlaces& places) {
@@ -65,7 +66,7 @@ void Add(UninstallPlan& plan, const Shapes& s, StepKind kind, const std::wstring
 bool PlanFile(const std::wstring& path, const Shapes& s, UninstallPlan& plan) {
   if (IsStrictlyInside(path, s.install_folder)) {
     Add(plan, s, StepKind::kDeleteFile, path, s.install_folder);
-  } else if (Is(ParentOf(path), s.inner_group) && EndsWithIgnoringCase(path, L".lnk")) {
+  } else if (Is(platform::FolderOf(path), s.inner_group) && EndsWithIgnoringCase(path, L".lnk")) {
     Add(plan, s, StepKind::kDeleteFile, path, s.programs);
   } else if (Is(path, s.desktop_link)) {
     Add(plan, s, StepKind::kDeleteFile, path, s.desktop);
@@ -100,7 +101,8 @@ bool PlanItem(const UninstallItem& item, const Shapes& s, UninstallPlan& plan) {
       if (!EqualsIgnoringCase(item.name, std::wstring(installer::kTitle) + L".lnk")) return false;
       // Unpinned first: the shell's verb needs the link, and a pin left
       // behind is a dead button on the taskbar.
-      const std::wstring link = s.install_folder + L"\\" + installer::kTitle + L".lnk";
+      const std::wstring link =
+          platform::JoinPath(s.install_folder, installer::kTitle + std::wstring(L".lnk"));
       plan.steps.push_back({StepKind::kUnpinFromTaskbar, link, s.install_folder});
       plan.steps.push_back({StepKind::kDeleteFile, link, s.install_folder});
       return true;
@@ -111,7 +113,7 @@ bool PlanItem(const UninstallItem& item, const Shapes& s, UninstallPlan& plan) {
           {StepKind::kDeleteUninstallKey, installer::kGameFolderName, L""});
       return true;
     case installer::kItemInstallFolderName:
-      if (!EqualsIgnoringCase(item.name, LastComponent(s.install_folder))) return false;
+      if (!EqualsIgnoringCase(item.name, platform::LastComponent(s.install_folder))) return false;
       plan.remove_install_folder = true;
       return true;
     case installer::kItemTitle:
@@ -149,8 +151,9 @@ UninstallPlan PlanInstallationShapes(const UninstallPlaces& places) {
   UninstallPlan plan;
   auto install_folder = Normalized(places.install_folder);
   if (!install_folder ||
-      !EqualsIgnoringCase(LastComponent(*install_folder), installer::kGameFolderName) ||
-      !EqualsIgnoringCase(LastComponent(ParentOf(*install_folder)), installer::kVendorFolderName)) {
+      !EqualsIgnoringCase(platform::LastComponent(*install_folder), installer::kGameFolderName) ||
+      !EqualsIgnoringCase(platform::LastComponent(platform::FolderOf(*install_folder)),
+                          installer::kVendorFolderName)) {
     return plan;
   }
   const Shapes s = ShapesOf(*install_folder, places);
@@ -210,7 +213,7 @@ void KeepEntry(UninstallPlan& plan) {
 bool IsMovedShape(const installer::UninstallItem& item) {
   auto path = Normalized(item.name);
   if (!path) return false;
-  const std::wstring name = LastComponent(*path);
+  const std::wstring name = platform::LastComponent(*path);
   const std::wstring link = std::wstring(installer::kTitle) + L".lnk";
   switch (item.type) {
     case installer::kItemFile:
