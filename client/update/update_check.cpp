@@ -113,22 +113,24 @@ bool Download(const UpdateConfig& config, const Manifest& manifest, const std::w
                  written == piece.size();
         });
   }
+  // Each failure removes the part before it is logged: on a full disk the
+  // log line only fits once the part has gone.
   if (outcome.error != FetchError::kNone || outcome.bytes != manifest.size) {
+    Remove(part);
     // The only way to end early without an error: the server closed.
     LogFetch(config, outcome.error == FetchError::kNone ? "download: short" : "download", outcome);
-    Remove(part);
     return false;
   }
   if (!Matches(part, manifest)) {
-    Log(config.folder, "download: SHA-256 differs from the manifest's");
     Remove(part);
+    Log(config.folder, "download: SHA-256 differs from the manifest's");
     return false;
   }
   std::string trust;
   SignerVerdict signer = CompareSigners(part, config.own_program, &trust);
   if (signer == SignerVerdict::kOtherSigner) {
-    Log(config.folder, "download: not signed by the client's signer (" + trust + ")");
     Remove(part);
+    Log(config.folder, "download: not signed by the client's signer (" + trust + ")");
     return false;
   }
   if (signer == SignerVerdict::kOwnUnsigned) {
@@ -229,8 +231,8 @@ CheckResult CheckOnce(const UpdateConfig& config, const std::atomic<bool>& stop)
     return stop.load() ? CheckResult::kStopped : CheckResult::kFailed;
   }
   if (!MoveFileExW(part.c_str(), installer.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    Log(config.folder, "download: cannot be put in place");
     Remove(part);
+    Log(config.folder, "download: cannot be put in place");
     return CheckResult::kFailed;
   }
   Log(config.folder,
