@@ -78,10 +78,14 @@ std::optional<Manifest> VerifiedManifest(const UpdateConfig& config, const std::
 
 void Remove(const std::wstring& path) { (void)DeleteFileW(path.c_str()); }  // may be absent
 
+// An installer still running (it starts the client it installed) cannot be
+// removed yet: the kept manifest then stays, so that a later look removes
+// them both.
 void RemovePending(const UpdateConfig& config) {
-  for (const std::wstring& name :
-       {std::wstring(kManifestFile), std::wstring(kSignatureFile), std::wstring(kAttemptsFile),
-        config.installer_name, config.installer_name + kPartSuffix}) {
+  const std::wstring installer = config.folder + config.installer_name;
+  if (!DeleteFileW(installer.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) return;
+  for (const std::wstring& name : {config.installer_name + kPartSuffix, std::wstring(kAttemptsFile),
+                                   std::wstring(kSignatureFile), std::wstring(kManifestFile)}) {
     Remove(config.folder + name);
   }
 }
@@ -210,7 +214,9 @@ CheckResult CheckOnce(const UpdateConfig& config, const std::atomic<bool>& stop)
       return CheckResult::kFailed;
     }
     Log(config.folder, std::string("manifest: ") + ErrorText(error));
-    return error == ManifestError::kNotNewer ? CheckResult::kUpToDate : CheckResult::kFailed;
+    if (error != ManifestError::kNotNewer) return CheckResult::kFailed;
+    (void)ReadyInstaller(config);  // removes what an applied update left
+    return CheckResult::kUpToDate;
   }
   const std::wstring installer = config.folder + config.installer_name;
   const std::wstring part = installer + kPartSuffix;
