@@ -5,6 +5,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "installer/archive/archive_sizes.h"
@@ -292,6 +293,11 @@ bool CGameInstallApp::CloseRunningClient(InstallLog& log, const Run& run) {
 
 bool CGameInstallApp::SwapIn(InstallLog& log, Run& run) {
   for (const PackageFile& file : run.package_files) run.swapped.push_back(file.path);
+  // The client last: a run ended midway leaves the old client in place,
+  // which hands over to the update's installer again at its next start.
+  std::stable_partition(run.swapped.begin(), run.swapped.end(), [](const std::wstring& path) {
+    return _wcsicmp(path.c_str(), kClientExe) != 0;
+  });
   const Said swapped = log.Timed(L"swap", L"", [&] {
     const SwapOutcome outcome = SwapIntoPlace(run.staging, run.install, run.backup, run.swapped);
     if (outcome.placed) return Said{true, std::to_wstring(run.swapped.size()) + L" files in place"};

@@ -13,6 +13,8 @@ const KNOWNFOLDERID* KnownFolderOf(int csidl) {
   switch (csidl) {
     case CSIDL_APPDATA:
       return &FOLDERID_RoamingAppData;
+    case CSIDL_LOCAL_APPDATA:
+      return &FOLDERID_LocalAppData;
     case CSIDL_PROGRAMS:
       return &FOLDERID_Programs;
     case CSIDL_DESKTOP:

@@ -65,9 +65,9 @@ int Run() {
   const std::wstring list_path =
       platform::JoinPath(platform::JoinPath(install_folder, installer::kUninstallListFolder),
                          installer::kUninstallListFile);
-  const uninstaller::UninstallPlaces places = {install_folder,
-                                               installer::GetShellFolder(CSIDL_PROGRAMS),
-                                               installer::GetShellFolder(CSIDL_DESKTOP)};
+  const uninstaller::UninstallPlaces places = {
+      install_folder, installer::GetShellFolder(CSIDL_PROGRAMS),
+      installer::GetShellFolder(CSIDL_DESKTOP), installer::GetShellFolder(CSIDL_LOCAL_APPDATA)};
   const uninstaller::UninstallPlan shapes = uninstaller::PlanInstallationShapes(places);
   // An entry naming another uninstaller is another installation's.
   const auto entry = uninstaller::ReadEntryUninstallString();

@@ -13,6 +13,9 @@ namespace {
 using installer::UninstallItem;
 
 // The places in the form the installer wrote them, and what it puts there.
+// The client keeps its downloaded updates here, under the local profile.
+constexpr wchar_t kUpdateFolderName[] = L"update";
+
 struct Shapes {
   std::wstring install_folder;
   std::wstring programs;
@@ -22,6 +25,10 @@ struct Shapes {
   std::wstring desktop_link;
   std::wstring list_folder;
   std::wstring uninstaller;
+  std::wstring local;          // the user's local profile folder
+  std::wstring local_vendor;   // local + "\gamenest"
+  std::wstring local_game;     // local_vendor + "\brsvgw2"
+  std::wstring update_folder;  // local_game + "\update", the client's downloads
 };
 
 std::optional<std::wstring> Normalized(const std::wstring& path) {
@@ -44,6 +51,10 @@ Shapes ShapesOf(const std::wstring& install_folder, const UninstallPlaces& place
   s.desktop_link = Join(s.desktop, std::wstring(installer::kTitle) + L".lnk");
   s.list_folder = Join(install_folder, installer::kUninstallListFolder);
   s.uninstaller = Join(install_folder, installer::kUninstallerExe);
+  s.local = Normalized(places.local_app_data).value_or(L"");
+  s.local_vendor = Join(s.local, installer::kVendorFolderName);
+  s.local_game = Join(s.local_vendor, installer::kGameFolderName);
+  s.update_folder = Join(s.local_game, kUpdateFolderName);
   return s;
 }
 
@@ -174,6 +185,13 @@ UninstallPlan PlanInstallationShapes(const UninstallPlaces& places) {
     Add(plan, s, StepKind::kDeleteTree, Join(s.install_folder, name), s.install_folder);
   }
   Add(plan, s, StepKind::kDeleteTree, s.list_folder, s.install_folder);
+  if (!s.local.empty()) {
+    // Whatever the client downloaded, and its parents once nothing else
+    // (another game's folder) is left in them.
+    Add(plan, s, StepKind::kDeleteTree, s.update_folder, s.local);
+    Add(plan, s, StepKind::kDeleteEmptyFolder, s.local_game, s.local);
+    Add(plan, s, StepKind::kDeleteEmptyFolder, s.local_vendor, s.local);
+  }
   PlanItem({installer::kGameFolderName, installer::kItemUninstallKey}, s, plan);
   plan.remove_install_folder = true;
   return plan;
