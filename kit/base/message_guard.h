@@ -14,7 +14,8 @@ namespace base {
 bool GuardPostedMessages(DWORD thread_id);
 
 // Guards every thread that has a window inside `top` (an embedded engine's
-// own threads, say).
+// own threads, say), and what other threads send to the windows of those
+// threads inside `top`.
 void GuardThreadsInside(HWND top);
 
 // Ends every guard; on the thread that set them, before it ends.

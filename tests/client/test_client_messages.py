@@ -57,17 +57,18 @@ class ForeignInput(session.ClientTestCase):
         return [r for r in self.sites.requests()[after:] if r["site"] == "portal"
                 and r["path"].startswith("/report?event=click") and f"id={name}" in r["path"]]
 
-    def post_click_to_engine(self, login, name):
-        """A click posted at a link of the login page to every window of the
-        engine inside the login window, at that window's own coordinates."""
+    def post_click_to_engine(self, login, name, verb="post"):
+        """A click posted (or sent) at a link of the login page to every window
+        of the engine inside the login window, at that window's own
+        coordinates."""
         x, y = demo_sites.center("portal", name)
         engine = [w for w in winetest.wininfo("children", login["hwnd"], prefix=self.prefix)
                   if w["class"].startswith("Chrome_")]
         self.assertTrue(engine, "the engine's windows inside the login window")
         for w in engine:
             at = (login["x"] + x - w["rect"][0]) | ((login["y"] + y - w["rect"][1]) << 16)
-            self.post(w["hwnd"], WM_LBUTTONDOWN, 1, at)
-            self.post(w["hwnd"], WM_LBUTTONUP, 0, at)
+            for msg, keys in ((WM_LBUTTONDOWN, 1), (WM_LBUTTONUP, 0)):
+                winetest.wininfo(verb, w["hwnd"], msg, keys, at, prefix=self.prefix)
 
     def access_queries(self):
         return [parse_qs(urlsplit(p).query, keep_blank_values=True)
@@ -127,10 +128,11 @@ class ForeignInput(session.ClientTestCase):
             winetest.wininfo(verb, game["hwnd"], WM_ACTIVATE, WA_INACTIVE, 0, prefix=self.prefix)
             for hwnd in (start["hwnd"], login["hwnd"]):
                 winetest.wininfo(verb, hwnd, WM_ACTIVATE, WA_ACTIVE, 0, prefix=self.prefix)
-        # Clicks posted into the hidden login page reach no link of it, and a
-        # "restore" (the taskbar's, the system menu's) shows no hidden window.
-        self.post_click_to_engine(login, "kefu")
+        # Clicks posted or sent into the hidden login page reach no link of
+        # it, and a "restore" (the taskbar's, the system menu's) shows no
+        # hidden window.
         for verb in ("post", "send"):
+            self.post_click_to_engine(login, "kefu", verb)
             for hwnd in (start["hwnd"], login["hwnd"]):
                 winetest.wininfo(verb, hwnd, WM_SYSCOMMAND, SC_RESTORE, 0, prefix=self.prefix)
         # Someone else's "game window closed" while it is shown changes nothing.
