@@ -2,17 +2,13 @@
 """The login page hands popups of every length to the system browser: the
 client neither crashes nor hangs, whatever the shell does with the address.
 Under Wine + Xvfb, with the test prefix's recorder as the system browser."""
-import sys
 import threading
 import unittest
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 from urllib.parse import urlsplit
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import session  # noqa: E402
-from session import demo_sites, winetest  # noqa: E402
-import test_pki  # noqa: E402
+from orvel import demo_sites, session, test_pki, winetest
 
 # Wine 8's shell crashed inside ShellExecuteW from about 1,000 characters
 # on; 2,048 is the longest the client hands on; 100,000 is refused before.

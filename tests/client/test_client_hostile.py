@@ -7,15 +7,12 @@ after switching programs with the keyboard only.
 """
 import os
 import subprocess
-import sys
 import tempfile
 import unittest
 from pathlib import Path
 from urllib.parse import unquote
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import session  # noqa: E402
-from session import demo_sites, winetest  # noqa: E402
+from orvel import demo_sites, session, winetest
 
 ACCESS = "/game/s/wdAccess/?name=brsv2"
 SCREEN = (1600, 1000)

@@ -16,13 +16,9 @@ import unittest
 from pathlib import Path
 from urllib.parse import unquote
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import session  # noqa: E402
-from session import demo_sites, winetest  # noqa: E402
+from orvel import demo_sites, failing_sites, session, winetest
 
-import failing_sites  # noqa: E402
 
-FIXTURE = Path(failing_sites.__file__)
 ACCESS = "/game/s/wdAccess/?name=brsv2&uid=12345&suid=abc"
 # The client's failure page and the demo pages, as the screen shows them.
 OWN_PAGE = "11142b"
@@ -52,7 +48,7 @@ class FailingSites(session.DemoSites):
             f.unlink(missing_ok=True)
         self.set_mode("portal", portal)
         self.set_mode("game", game)
-        self.proc = subprocess.Popen([sys.executable, str(FIXTURE), "--log", str(self.log),
+        self.proc = subprocess.Popen([sys.executable, "-m", failing_sites.__name__, "--log", str(self.log),
                                       "--mode-dir", str(self.folder), "--ready-file", str(ready),
                                       "--idle-timeout", "300",
                                       "--back-to", f"https://{demo_sites.PORTAL}{ACCESS}"])

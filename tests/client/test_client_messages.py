@@ -4,16 +4,13 @@ messages posted or sent with payloads of their choosing, ids in config.ini
 that a renamed installer makes up, and a second start while the first client
 has no window yet. Under Wine + Xvfb against the demo sites."""
 import os
-import sys
 import tempfile
 import time
 import unittest
 from pathlib import Path
 from urllib.parse import parse_qs, urlsplit
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import session  # noqa: E402
-from session import demo_sites, winetest  # noqa: E402
+from orvel import demo_sites, session, winetest
 
 WM_USER, WM_APP, WM_TIMER = 0x400, 0x8000, 0x113
 WM_CLOSE, WM_ENDSESSION, WM_LBUTTONDOWN, WM_LBUTTONUP = 0x10, 0x16, 0x201, 0x202

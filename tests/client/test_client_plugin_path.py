@@ -18,16 +18,12 @@ import os
 import shutil
 import signal
 import subprocess
-import sys
 import threading
 import unittest
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import session  # noqa: E402
-from session import demo_sites, winetest  # noqa: E402
-import test_pki  # noqa: E402
+from orvel import demo_sites, session, test_pki, winetest
 
 PROBE = winetest.BUILD / "tests" / "client" / "plugin_probe.dll"
 PLUGIN = "pepflashplayer.dll"

@@ -11,18 +11,13 @@ cancelled one leaves it in place, so its last report shows it was never
 replaced, and the server's log shows which targets were asked for.
 """
 import json
-import sys
 import threading
 import time
 import unittest
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
-from pathlib import Path
 from urllib.parse import parse_qs, unquote, urlsplit
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import session  # noqa: E402
-from session import demo_sites, winetest  # noqa: E402
-import test_pki  # noqa: E402
+from orvel import demo_sites, session, test_pki, winetest
 
 PORTAL, GAME, PAYMENT = demo_sites.PORTAL, demo_sites.GAME, demo_sites.PAYMENT
 ACCESS = demo_sites.ACCESS_PATH

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The publisher's pages over TLS, with the real client under Wine + Xvfb.
 
-One prefix, which trusts the run's throwaway root (tests/fixtures/test_pki.py):
+One prefix, which trusts the run's throwaway root (orvel.test_pki):
   - the portal with a valid certificate: the login page runs; a redirect of
     it down to plain HTTP is cancelled; it opens the game window, whose page
     follows a link and a redirect to foreign hosts (both handed to the
@@ -19,16 +19,11 @@ Every server logs each connection's fate and each request.
 """
 import json
 import subprocess
-import sys
 import threading
 import unittest
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
-from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import session  # noqa: E402
-from session import demo_sites, winetest  # noqa: E402
-import test_pki  # noqa: E402
+from orvel import demo_sites, session, test_pki, winetest
 
 PORTAL, GAME, PAYMENT = demo_sites.PORTAL, demo_sites.GAME, demo_sites.PAYMENT
 ACCESS = demo_sites.ACCESS_PATH

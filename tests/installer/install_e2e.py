@@ -13,21 +13,17 @@ import re
 import shutil
 import struct
 import subprocess
-import sys
 import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 import zipfile
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "fixtures"))
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import winetest  # noqa: E402
-from check_imports import KNOWN_DLLS  # noqa: E402
-from log_service import Running  # noqa: E402
-from pe_libraries import loadable_libraries  # noqa: E402
-from pe_resources import Resources  # noqa: E402
+from check_imports import KNOWN_DLLS
+from orvel import winetest
+from orvel.log_service import Running
+from orvel.pe_libraries import loadable_libraries
+from orvel.pe_resources import Resources
 
 BUILD = Path(os.environ.get("ORVEL_BUILD_DIR", winetest.ROOT / "build" / "win32"))
 TESTS = BUILD / "tests" / "installer"

@@ -11,13 +11,11 @@ Usage: language_e2e.py [Class.test_name]
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
-import winetest  # noqa: E402
+from orvel import winetest
 
 BUILD = Path(os.environ.get("ORVEL_BUILD_DIR", winetest.ROOT / "build" / "win32"))
 TESTS = BUILD / "tests" / "installer"

@@ -13,7 +13,6 @@ not run here: osslsigncode verify checks the same chain, digest and time
 stamp.
 """
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
@@ -21,10 +20,8 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 SOURCE = HERE.parents[1]
-sys.path.insert(0, str(SOURCE / "tests" / "fixtures"))
-sys.path.insert(0, str(HERE))
-import timestamp_service  # noqa: E402
-from publisher import Publisher, run  # noqa: E402
+from orvel import timestamp_service
+from publisher import Publisher, run
 
 SIGN = SOURCE / "cmake" / "sign_file.sh"
 DAY = 86400

@@ -12,10 +12,8 @@ import threading
 import time
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "lib"))
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import winetest  # noqa: E402
-from fixture_pages import PAGES  # noqa: E402
+from orvel import winetest
+from fixture_pages import PAGES
 
 CEF_RUNTIME = Path(os.environ.get("ORVEL_CACHE", Path.home() / ".cache/orvel")) / "cef-3.2454.1344"
 # Under Wine + Xvfb the engine runs without GPU process; the client gets such

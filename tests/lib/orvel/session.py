@@ -10,10 +10,7 @@ import sys
 import unittest
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "fixtures"))
-import winetest  # noqa: E402
-import demo_sites  # noqa: E402
+from orvel import demo_sites, winetest
 
 STAGE = winetest.BUILD / "stage"
 RECORDER = winetest.BUILD / "tests" / "client" / "browser_recorder.exe"
@@ -29,7 +26,7 @@ class DemoSites:
         for f in (self.log, ready):
             f.unlink(missing_ok=True)
         self.proc = subprocess.Popen(
-            [sys.executable, str(Path(demo_sites.__file__)), "--log", str(self.log),
+            [sys.executable, "-m", demo_sites.__name__, "--log", str(self.log),
              "--ready-file", str(ready), "--idle-timeout", str(idle_timeout),
              "--probe-file-url", probe_file_url, "--wait-port", "10",
              *(["--update-dir", str(update_dir)] if update_dir else [])])

@@ -12,8 +12,10 @@ import tempfile
 import time
 from pathlib import Path
 
-ROOT = Path(os.environ.get("ORVEL_ROOT", Path(__file__).resolve().parents[2]))
-BUILD = Path(os.environ.get("ORVEL_BUILD_DIR", ROOT / "build" / "win64"))
+ROOT = Path(os.environ.get("ORVEL_ROOT", Path(__file__).resolve().parents[3]))
+# The win64 tree: named by CTest, else the one under scripts/env.sh's build folder.
+BUILD = Path(os.environ.get("ORVEL_BUILD_DIR")
+             or Path(os.environ.get("ORVEL_BUILD", ROOT / "build")) / "win64")
 
 
 class Prefix:

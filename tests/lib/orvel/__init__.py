@@ -1,0 +1,6 @@
+"""The test harness: Wine prefixes and windows (winetest), readers of PE
+files (pe_libraries, pe_resources), the loopback fixtures the programs talk
+to (demo_sites, failing_sites, log_service, timestamp_service, test_pki) and
+a client installation with its sites (session). Tests, the demo and the
+benchmarks import it from here; scripts/env.sh and the CTest environment put
+tests/lib on the import path."""
