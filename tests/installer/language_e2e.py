@@ -64,11 +64,6 @@ class Languages(unittest.TestCase):
         return subprocess.Popen(["wine", *map(str, args)], env=env, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
 
-    def winpath(self, unix_path):
-        """The C: drive path, without winepath: a Wine helper it starts can
-        inherit the pipes of the call and keep it waiting."""
-        return "C:\\" + "\\".join(Path(unix_path).relative_to(self.p.c_drive()).parts)
-
     def dialog_of(self, proc_name):
         """The visible top-level dialog of the program, with its child windows."""
         def found():
@@ -91,7 +86,7 @@ class Languages(unittest.TestCase):
             listed_file.write_text("<unist></unist>", "utf-8")
         else:
             listed_file.unlink(missing_ok=True)
-        proc = self.start(locale, [self.winpath(folder / "unists.exe")])
+        proc = self.start(locale, [self.p.winpath(folder / "unists.exe")])
         try:
             window, kids = self.dialog_of("unists")
             texts = [k["text"] for k in kids if k["class"] == "Static" and k["text"]]
@@ -121,7 +116,7 @@ class Languages(unittest.TestCase):
                 target = self.p.c_drive() / ("pkg_" + locale.split(".")[0])
                 shutil.copytree(STAGE, target)
                 held = sorted(p for p in target.rglob("*") if p.is_file())
-                holders = [self.p.start_wine([TESTS / "file_holder.exe", self.winpath(f)],
+                holders = [self.p.start_wine([TESTS / "file_holder.exe", self.p.winpath(f)],
                                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                              stderr=subprocess.DEVNULL)
                            for f in held]
@@ -129,7 +124,7 @@ class Languages(unittest.TestCase):
                     winetest.wait_for(lambda: all(Path(f"{f}.held").exists() for f in held),
                                       what="the file holders")
                     proc = self.start(locale, [PACKAGE / "devurevuveZE.exe",
-                                               "/D=" + self.winpath(target)])
+                                               "/D=" + self.p.winpath(target)])
                     window, kids = self.dialog_of("the package")
                     texts = [k["text"] for k in kids if k["text"]]
                     self.assertEqual(window["text"], PACKAGE_TITLE)

@@ -17,6 +17,8 @@ import time
 import unittest
 from pathlib import Path
 
+from orvel import winetest
+
 
 PROBE = os.environ.get("ORVEL_UPDATE_PROBE", "")
 KEY = os.environ.get("ORVEL_UPDATE_PRIVATE_KEY", "")
@@ -24,8 +26,7 @@ SIGNED = os.environ.get("ORVEL_SIGNED_PROGRAM", "")
 NAME = "zc10001_brsv2.exe"
 
 
-def winpath(path):
-    return "Z:" + str(path).replace("/", "\\")
+winpath = winetest.Prefix.current().winpath
 
 
 def sign(data, key=KEY):

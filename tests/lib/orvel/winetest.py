@@ -90,8 +90,7 @@ class Prefix:
         return self.user_dir() / "AppData" / "Roaming"
 
     def winpath(self, unix_path):
-        return subprocess.run(["winepath", "-w", str(unix_path)], env=self.env(), check=True,
-                              capture_output=True, text=True).stdout.strip()
+        return windows_path(unix_path, self.prefix)
 
     def reg_query(self, key):
         """`wine reg query key /s` as text (CRLF lines, four-space separators)."""
@@ -115,6 +114,34 @@ class Prefix:
 
     def __exit__(self, *exc):
         self.close()
+
+
+def windows_path(unix_path, prefix):
+    """The path a program in the Wine prefix sees for a Unix path, as Wine
+    itself finds it: the deepest folder of the path that is a drive's root
+    (a link of the prefix's dosdevices, e.g. c: -> ../drive_c, z: -> /)
+    gives the letter, the rest follows it. Read from the prefix instead of
+    asking winepath: a Wine helper it starts can inherit the caller's pipes
+    and keep it waiting."""
+    roots = {}
+    for link in sorted(Path(prefix, "dosdevices").iterdir()):
+        name = link.name.lower()
+        if len(name) == 2 and name[1] == ":" and "a" <= name[0] <= "z":
+            try:
+                st = os.stat(link)
+            except OSError:
+                continue  # a drive whose folder is gone
+            roots.setdefault((st.st_dev, st.st_ino), name[0].upper())
+    path = Path(os.path.abspath(unix_path))
+    for folder in (path, *path.parents):
+        try:
+            st = os.stat(folder)
+        except OSError:
+            continue  # not made yet: its parent may be a drive
+        letter = roots.get((st.st_dev, st.st_ino))
+        if letter:
+            return letter + ":\\" + "\\".join(path.relative_to(folder).parts)
+    raise ValueError(f"{unix_path} is on no drive of the prefix {prefix}")
 
 
 class PageServer:
