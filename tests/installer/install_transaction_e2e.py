@@ -124,7 +124,7 @@ class Transaction(unittest.TestCase):
         s.stop_client()
         before = snapshot(s)
 
-        release = s.hold_file(s.install / "cef" / "stand_in_engine.txt")
+        release = winetest.hold_files(s.p, [s.install / "cef" / "stand_in_engine.txt"])
         try:
             with Running(s.downloads, host=LOG_HOST, port=80) as service:
                 self.assertEqual(s.run_installer_told("zc2_brsv2.exe"), 1)

@@ -116,13 +116,8 @@ class Languages(unittest.TestCase):
                 target = self.p.c_drive() / ("pkg_" + locale.split(".")[0])
                 shutil.copytree(STAGE, target)
                 held = sorted(p for p in target.rglob("*") if p.is_file())
-                holders = [self.p.start_wine([TESTS / "file_holder.exe", self.p.winpath(f)],
-                                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                             stderr=subprocess.DEVNULL)
-                           for f in held]
+                release = winetest.hold_files(self.p, held)
                 try:
-                    winetest.wait_for(lambda: all(Path(f"{f}.held").exists() for f in held),
-                                      what="the file holders")
                     proc = self.start(locale, [PACKAGE / "devurevuveZE.exe",
                                                "/D=" + self.p.winpath(target)])
                     window, kids = self.dialog_of("the package")
@@ -131,10 +126,7 @@ class Languages(unittest.TestCase):
                     self.assertLessEqual(set(PACKAGE_BUTTONS), set(texts), texts)
                     self.assertEqual(proc.wait(120), 0)
                 finally:
-                    for f in held:
-                        Path(f"{f}.release").touch()
-                    for h in holders:
-                        h.wait(60)
+                    release()
 
 
 if __name__ == "__main__":

@@ -175,7 +175,7 @@ class Uninstall(unittest.TestCase):
         s = self.s
         self.lay_out()
         held = s.install / "cef" / "libcef.dll"
-        release = s.hold_file(held)
+        release = winetest.hold_files(s.p, [held])
         try:
             texts, code = self.answer(["yes", "ok"])
         finally:

@@ -183,6 +183,38 @@ def wait_for(predicate, timeout=30.0, interval=0.2, what="condition"):
         time.sleep(interval)
 
 
+# The installer tests' file holder (tests/installer/file_holder.cpp): its
+# state goes through marker files beside the file, not pipes, which a Wine
+# helper process can inherit and keep open.
+FILE_HOLDER = BUILD / "tests" / "installer" / "file_holder.exe"
+
+
+def hold_files(prefix, unix_paths):
+    """Keeps files open in Wine programs of `prefix` the way a program using
+    them does (others may read them, nobody may delete or replace them);
+    returns what lets them go."""
+    paths = [Path(p) for p in unix_paths]
+    marker = lambda p, suffix: Path(f"{p}{suffix}")  # noqa: E731
+    procs = [prefix.start_wine([FILE_HOLDER, prefix.winpath(p)], stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+             for p in paths]
+
+    def release():
+        for p in paths:
+            marker(p, ".release").touch()
+        for proc in procs:
+            proc.wait(60)
+        for p in paths:
+            for suffix in (".held", ".release"):
+                marker(p, suffix).unlink(missing_ok=True)
+    try:
+        wait_for(lambda: all(marker(p, ".held").exists() for p in paths), what="the file holders")
+    except TimeoutError:
+        release()
+        raise
+    return release
+
+
 # --- X11 windows (xdotool, xwininfo, ImageMagick) ---------------------------
 
 def xdotool(*args, check=True, timeout=60):
