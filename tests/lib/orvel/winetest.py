@@ -12,6 +12,8 @@ import tempfile
 import time
 from pathlib import Path
 
+from orvel import http_servers
+
 ROOT = Path(os.environ.get("ORVEL_ROOT", Path(__file__).resolve().parents[3]))
 # The win64 tree: named by CTest, else the one under scripts/env.sh's build folder.
 BUILD = Path(os.environ.get("ORVEL_BUILD_DIR")
@@ -145,30 +147,34 @@ def windows_path(unix_path, prefix):
 
 
 class PageServer:
-    """Serves one page (bytes) on 127.0.0.1 at a port chosen at run time."""
+    """Serves pages on 127.0.0.1 at a port chosen at run time: one page
+    (bytes) at every path, or `pages` (path -> (content type, bytes)) and a
+    404 for any other. `requested` lists the paths asked for, without query."""
 
-    def __init__(self, body, path="/page.html"):
-        import http.server
-        import threading
+    def __init__(self, body=None, path="/page.html", pages=None):
+        served = None if pages is None else dict(pages)
+        requested = self.requested = []
 
-        class Handler(http.server.BaseHTTPRequestHandler):
+        class Handler(http_servers.Handler):
+            protocol_version = "HTTP/1.0"  # each answer closes its connection
+
             def do_GET(self):
-                self.send_response(200)
-                self.send_header("Content-Type", "text/html")
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                self.wfile.write(body)
+                asked = self.path.split("?", 1)[0]
+                requested.append(asked)
+                if served is None:
+                    self.reply(body, "text/html")
+                elif asked in served:
+                    kind, data = served[asked]
+                    self.reply(data, kind)
+                else:
+                    self.send_error(404)
 
-            def log_message(self, *args):
-                pass
-
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}{path}"
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+        self.httpd = http_servers.start(Handler)
+        self.base = f"http://127.0.0.1:{self.httpd.server_address[1]}"
+        self.url = self.base + path
 
     def close(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
+        http_servers.stop(self.httpd)
 
 
 def wait_for(predicate, timeout=30.0, interval=0.2, what="condition"):
