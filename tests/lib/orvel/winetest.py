@@ -259,10 +259,13 @@ def window_geometry(wid):
 
 
 def pointer():
-    """(x, y) of the pointer."""
-    out = xdotool("getmouselocation", "--shell")
-    vals = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
-    return int(vals["X"]), int(vals["Y"])
+    """(x, y) of the pointer. On a loaded machine xdotool was seen to end
+    with status 1 and no output now and then: it is asked again."""
+    def ask():
+        out = xdotool("getmouselocation", "--shell")
+        vals = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        return (int(vals["X"]), int(vals["Y"])) if "X" in vals and "Y" in vals else None
+    return wait_for(ask, timeout=10, what="the pointer's place")
 
 
 def move_pointer(x, y):
