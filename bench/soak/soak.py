@@ -16,7 +16,6 @@ import tempfile
 import time
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2]
 from orvel import demo_sites, session, winetest
 
 SCREEN_WIDTH = 1600  # the harness's Xvfb

@@ -21,11 +21,12 @@ import unittest
 import zipfile
 from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
-SOURCE = HERE.parents[1]
 from orvel import timestamp_service
 from orvel.pe_resources import Resources
 from publisher import Publisher, run
+
+HERE = Path(__file__).resolve().parent
+SOURCE = HERE.parents[1]
 
 HOSTS = {"ORVEL_PORTAL_ORIGIN": "https://portal.brisvane.example",
          "ORVEL_GAME_ORIGIN": "https://play.brisvane.example",

@@ -18,10 +18,11 @@ import time
 import unittest
 from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
-SOURCE = HERE.parents[1]
 from orvel import timestamp_service
 from publisher import Publisher, run
+
+HERE = Path(__file__).resolve().parent
+SOURCE = HERE.parents[1]
 
 SIGN = SOURCE / "cmake" / "sign_file.sh"
 DAY = 86400

@@ -18,9 +18,7 @@ import os
 import shutil
 import subprocess
 import unittest
-from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
 from orvel import winetest
 
 PROBE = os.environ.get("ORVEL_TELEMETRY_PROBE", "")

@@ -13,9 +13,7 @@ import tempfile
 import time
 import unittest
 import urllib.parse
-from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
 from orvel import log_service, winetest
 
 PROBE = os.environ.get("ORVEL_TELEMETRY_PROBE", "")

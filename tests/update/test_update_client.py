@@ -13,7 +13,6 @@ import tempfile
 import unittest
 from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
 from orvel import demo_sites, session, winetest
 
 STAND_IN = winetest.BUILD / "tests" / "update" / "update_stand_in_installer.exe"
