@@ -94,7 +94,7 @@ def loaded_reports(sites, after):
 
 def access_address(sites):
     paths = [p for p in sites.paths("portal") if p.startswith(demo_sites.ACCESS_PATH)]
-    return f"http://{demo_sites.PORTAL}{paths[-1]}"
+    return f"https://{demo_sites.PORTAL}{paths[-1]}"
 
 
 def install_once(setup, sites, service):
