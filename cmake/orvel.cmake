@@ -72,6 +72,10 @@ function(orvel_wine_test name)
   set_tests_properties(${name} PROPERTIES LABELS wine TIMEOUT ${T_TIMEOUT})
 endfunction()
 
+# What every Python test has in its ENVIRONMENT: the harness package
+# (tests/lib/orvel) on the import path, and no byte code in the source tree.
+set(ORVEL_PYTHON_ENV "PYTHONPATH=${PROJECT_SOURCE_DIR}/tests/lib;PYTHONDONTWRITEBYTECODE=1")
+
 # orvel_e2e_test(name COMMAND ... [TIMEOUT s] [DEPENDS targets]): a black-box test
 # of the real programs under Wine + Xvfb, label "e2e". ORVEL_BUILD_DIR and
 # ORVEL_ROOT reach the script through its environment.
@@ -85,7 +89,7 @@ function(orvel_e2e_test name)
     set(T_TIMEOUT 600)
   endif()
   set_tests_properties(${name} PROPERTIES LABELS e2e TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "ORVEL_BUILD_DIR=${PROJECT_BINARY_DIR};ORVEL_ROOT=${PROJECT_SOURCE_DIR};PYTHONDONTWRITEBYTECODE=1")
+    ENVIRONMENT "ORVEL_BUILD_DIR=${PROJECT_BINARY_DIR};ORVEL_ROOT=${PROJECT_SOURCE_DIR};${ORVEL_PYTHON_ENV}")
 endfunction()
 
 # orvel_fuzz_target(name SOURCES ... LIBS ... [SECONDS n]): libFuzzer program

@@ -1,5 +1,5 @@
 # Build settings. The defaults are the loopback demo sites and the log-service
-# fixture of tests/fixtures; a release build must name real ones.
+# fixture of tests/lib/orvel; a release build must name real ones.
 option(ORVEL_RELEASE "Release build: refuses development settings" OFF)
 # Test and demo builds check the thread rules of their entry points.
 if(NOT ORVEL_RELEASE)

@@ -16,16 +16,12 @@ import sys
 import time
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[1]
-BUILD = Path(os.environ.get("ORVEL_BUILD", ROOT / "build"))
-os.environ.setdefault("ORVEL_BUILD_DIR", str(BUILD / "win64"))
-sys.path[:0] = [str(ROOT / "tests" / "lib"), str(ROOT / "tests" / "fixtures"),
-                str(ROOT / "tests" / "client")]
-import winetest  # noqa: E402
-import demo_sites  # noqa: E402
-from log_service import Running as LogService  # noqa: E402
-from pe_resources import Resources  # noqa: E402
-from session import START_CLOSE, DemoSites, use_virtual_desktop  # noqa: E402
+from orvel import demo_sites, winetest
+from orvel.log_service import Running as LogService
+from orvel.pe_resources import Resources
+from orvel.session import START_CLOSE, DemoSites, use_virtual_desktop
+
+ROOT, BUILD = winetest.ROOT, winetest.BUILD.parent
 
 DEMO = BUILD / "demo"
 SHOTS = DEMO / "screenshots"

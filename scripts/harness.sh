@@ -19,7 +19,7 @@ need Xvfb xvfb
 need wineserver wine
 
 export ORVEL_SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/orvel-run.XXXXXX")
-# The run's TLS certificates (tests/fixtures/test_pki.py), made with the prefix.
+# The run's TLS certificates (tests/lib/orvel/test_pki.py), made with the prefix.
 export ORVEL_TEST_PKI=$ORVEL_SCRATCH/pki
 source "$here/wine-env.sh"
 xvfb_pid=
@@ -35,7 +35,7 @@ start_xvfb "$ORVEL_SCRATCH/xvfb.log"
 xvfb_pid=$XVFB_PID
 
 "$here/wine-prefix.sh"
-# A pristine copy for tests that need a prefix of their own (tests/lib/winetest.py).
+# A pristine copy for tests that need a prefix of their own (tests/lib/orvel/winetest.py).
 cp -a "$WINEPREFIX" "$ORVEL_SCRATCH/template"
 export ORVEL_TEMPLATE_PREFIX=$ORVEL_SCRATCH/template
 "$here/wine-up.sh"

@@ -28,10 +28,8 @@ if [ -f "$built_key" ] && ! cmp -s "$built_key" <(openssl pkey -in "$key" -pubou
   exit 1
 fi
 version=${ORVEL_UPDATE_VERSION:-$(python3 - "$installer" <<'PY'
-import os
 import sys
-sys.path.insert(0, os.environ["ORVEL_ROOT"] + "/tests/lib")
-from pe_resources import Resources
+from orvel.pe_resources import Resources
 record = Resources(sys.argv[1]).version()
 print(record["fixed"][0] if record else "")
 PY

@@ -21,6 +21,6 @@ wineserver -w
 # The run's throwaway root, trusted by this prefix only, as a publisher's
 # public CA is on Windows: the loopback sites serve TLS with it.
 pki=${ORVEL_TEST_PKI:-$ORVEL_SCRATCH/pki}
-python3 "$here/../tests/fixtures/test_pki.py" "$pki" >/dev/null
+python3 -m orvel.test_pki "$pki" >/dev/null
 wine regedit /S "$(winepath -w "$pki/ca.reg")" >/dev/null 2>&1
 wineserver -w

@@ -19,8 +19,7 @@ import sys
 import tempfile
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "lib"))
-import winetest  # noqa: E402
+from orvel import winetest
 
 TARGET = 1.5  # bridge / echo, medians of block means
 CALLS = 1000

@@ -25,9 +25,7 @@ import tempfile
 import time
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "client"))
-import session  # noqa: E402
-from session import winetest  # noqa: E402
+from orvel import session, winetest
 
 RUNS = int(os.environ.get("ORVEL_BENCH_REPEATS", "5"))
 START_TARGET = 1.1

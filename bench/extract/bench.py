@@ -19,6 +19,8 @@ import time
 import zipfile
 from pathlib import Path
 
+from orvel import winetest
+
 TARGET = 1.5  # (ours - Wine's process start) / bsdtar
 REPEATS = int(os.environ.get("ORVEL_BENCH_REPEATS", "7"))
 
@@ -85,7 +87,7 @@ def measure(tool, case, work):
     folder.mkdir()
     archive, src, raw = make_archive(folder, total, entries, share)
     out = folder / "out"
-    win = lambda p: "Z:" + str(p).replace("/", "\\")
+    win = winetest.Prefix.current().winpath
     commands = {
         "ours": ["wine", str(tool), win(archive), win(out)],
         "bsdtar": ["bsdtar", "-x", "-f", str(archive), "-C", str(out)],

@@ -23,13 +23,9 @@ import tempfile
 import time
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2]
-sys.path[:0] = [str(ROOT / "tests" / "lib"), str(ROOT / "tests" / "fixtures"),
-                str(ROOT / "tests" / "client")]
-import winetest  # noqa: E402
-import demo_sites  # noqa: E402
-from log_service import Running as LogService  # noqa: E402
-from session import DemoSites, use_virtual_desktop  # noqa: E402
+from orvel import demo_sites, winetest
+from orvel.log_service import Running as LogService
+from orvel.session import DemoSites, use_virtual_desktop
 
 RUNS = int(os.environ.get("ORVEL_BENCH_REPEATS", "3"))
 TARGET = 1.5
@@ -98,7 +94,7 @@ def loaded_reports(sites, after):
 
 def access_address(sites):
     paths = [p for p in sites.paths("portal") if p.startswith(demo_sites.ACCESS_PATH)]
-    return f"http://{demo_sites.PORTAL}{paths[-1]}"
+    return f"https://{demo_sites.PORTAL}{paths[-1]}"
 
 
 def install_once(setup, sites, service):

@@ -16,8 +16,7 @@ import time
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tests" / "lib"))
-import winetest  # noqa: E402
+from orvel import winetest
 
 RUNS = int(os.environ.get("ORVEL_BENCH_REPEATS", "3"))
 COMPRESSOR = "SetCompressor lzma"

@@ -16,10 +16,7 @@ import tempfile
 import time
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(ROOT / "tests" / "client"))
-import session  # noqa: E402
-from session import demo_sites, winetest  # noqa: E402
+from orvel import demo_sites, session, winetest
 
 SCREEN_WIDTH = 1600  # the harness's Xvfb
 END_BOUND = 90  # s from the last window's close to the process's end

@@ -18,6 +18,8 @@ import unittest
 import zipfile
 from pathlib import Path
 
+from orvel import winetest
+
 TOOL = Path(os.environ["ORVEL_EXTRACT_TOOL"])
 ZONE = "Asia/Shanghai"
 ZONE_OFFSET = 8 * 3600
@@ -52,9 +54,7 @@ class Run:
         return self.entries[name]["code"]
 
 
-def winpath(path):
-    """Wine's drive Z: is the Unix root."""
-    return "Z:" + str(path).replace("/", "\\")
+winpath = winetest.Prefix.current().winpath
 
 
 def extract(archive, folder):

@@ -2,17 +2,12 @@
 """The login page hands popups of every length to the system browser: the
 client neither crashes nor hangs, whatever the shell does with the address.
 Under Wine + Xvfb, with the test prefix's recorder as the system browser."""
-import sys
 import threading
 import unittest
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 from urllib.parse import urlsplit
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import session  # noqa: E402
-from session import demo_sites, winetest  # noqa: E402
-import test_pki  # noqa: E402
+from orvel import demo_sites, http_servers, session, winetest
 
 # Wine 8's shell crashed inside ShellExecuteW from about 1,000 characters
 # on; 2,048 is the longest the client hands on; 100,000 is refused before.
@@ -48,30 +43,17 @@ class Portal:
         lock = threading.Lock()
         log = self.log
 
-        class Handler(BaseHTTPRequestHandler):
-            protocol_version = "HTTP/1.1"
-
-            def log_message(self, *args):
-                pass
-
+        class Handler(http_servers.Handler):
             def do_GET(self):
                 with lock:
                     log.append(self.path)
-                body = PAGE.encode() if urlsplit(self.path).path == demo_sites.ACCESS_PATH else b""
-                self.send_response(200)
-                self.send_header("Content-Type", "text/html; charset=utf-8")
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                self.wfile.write(body)
+                self.reply(PAGE.encode() if urlsplit(self.path).path == demo_sites.ACCESS_PATH
+                           else b"")
 
-        self.server = test_pki.serve_tls(
-            ThreadingHTTPServer((demo_sites.PORTAL, demo_sites.PORT), Handler))
-        self.server.daemon_threads = True
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.server = http_servers.start(Handler, demo_sites.PORTAL, demo_sites.PORT, tls="site")
 
     def stop(self):
-        self.server.shutdown()
-        self.server.server_close()
+        http_servers.stop(self.server)
 
 
 def helpers(prefix):

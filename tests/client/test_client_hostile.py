@@ -7,15 +7,11 @@ after switching programs with the keyboard only.
 """
 import os
 import subprocess
-import sys
 import tempfile
 import unittest
 from pathlib import Path
-from urllib.parse import unquote
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import session  # noqa: E402
-from session import demo_sites, winetest  # noqa: E402
+from orvel import demo_sites, session, winetest
 
 ACCESS = "/game/s/wdAccess/?name=brsv2"
 SCREEN = (1600, 1000)
@@ -33,23 +29,8 @@ class HostileSession(session.ClientTestCase):
         cls.sites = session.DemoSites(cls.work, probe_file_url="file:///C:/nothing.exe")
         cls.expected = f"{ACCESS}&uid=12345&suid={demo_sites.STALL_SUID}"
 
-    def click_page(self, win, site, name, top=0, left=0):
-        x, y = demo_sites.center(site, name)
-        winetest.click(win["x"] + left + x, win["y"] + top + y)
-
     def access_loads(self):
         return self.sites.paths("portal").count(self.expected)
-
-    def reported(self, site, event, after, predicate=lambda q: True):
-        for r in self.sites.requests()[after:]:
-            p = unquote(r["path"])
-            if r["site"] == site and p.startswith(f"/report?event={event}") and predicate(p):
-                return p
-        return None
-
-    def wait_reported(self, site, event, after, what, timeout=30, predicate=lambda q: True):
-        return winetest.wait_for(lambda: self.reported(site, event, after, predicate), timeout,
-                                 what=what)
 
     def test_session(self):
         self.with_client(self.run_session)

@@ -3,15 +3,12 @@
 history keys and its own context menu, in the login and the game window.
 Under Wine + Xvfb against the demo sites; keys and clicks are real X input."""
 import os
-import sys
 import tempfile
 import time
 import unittest
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import session  # noqa: E402
-from session import demo_sites, winetest  # noqa: E402
+from orvel import demo_sites, session, winetest
 
 # The account field of the access page (demo_sites), in page pixels.
 ACCOUNT = (495, 103)

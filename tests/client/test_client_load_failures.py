@@ -14,15 +14,10 @@ import sys
 import tempfile
 import unittest
 from pathlib import Path
-from urllib.parse import unquote
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import session  # noqa: E402
-from session import demo_sites, winetest  # noqa: E402
+from orvel import demo_sites, failing_sites, session, winetest
 
-import failing_sites  # noqa: E402
 
-FIXTURE = Path(failing_sites.__file__)
 ACCESS = "/game/s/wdAccess/?name=brsv2&uid=12345&suid=abc"
 # The client's failure page and the demo pages, as the screen shows them.
 OWN_PAGE = "11142b"
@@ -52,7 +47,8 @@ class FailingSites(session.DemoSites):
             f.unlink(missing_ok=True)
         self.set_mode("portal", portal)
         self.set_mode("game", game)
-        self.proc = subprocess.Popen([sys.executable, str(FIXTURE), "--log", str(self.log),
+        self.proc = subprocess.Popen([sys.executable, "-m", failing_sites.__name__,
+                                      "--log", str(self.log),
                                       "--mode-dir", str(self.folder), "--ready-file", str(ready),
                                       "--idle-timeout", "300",
                                       "--back-to", f"https://{demo_sites.PORTAL}{ACCESS}"])
@@ -80,15 +76,13 @@ class LoadFailureSession(session.ClientTestCase):
         # The portal takes the connection and never answers.
         cls.sites = FailingSites(cls.work, portal="silent")
 
-    def reported(self, event, after, page=None):
-        for r in self.sites.requests()[after:]:
-            p = unquote(r["path"])
-            if p.startswith(f"/report?event={event}") and (page is None or f"page={page}" in p):
-                return p
-        return None
+    def page_reported(self, event, after, page=None):
+        """A report from any site, of one page (page=...) or any."""
+        return self.reported(None, event, after, lambda q: page is None or f"page={page}" in q)
 
-    def wait_reported(self, event, after, what, page=None, timeout=60):
-        return winetest.wait_for(lambda: self.reported(event, after, page), timeout, what=what)
+    def wait_page_reported(self, event, after, what, page=None, timeout=60):
+        return self.wait_reported(None, event, after, what, timeout,
+                                  lambda q: page is None or f"page={page}" in q)
 
     def wait_colour(self, x, y, colour, what, timeout=30):
         return winetest.wait_for(lambda: session.pixel(x, y) == colour, timeout,
@@ -125,7 +119,7 @@ class LoadFailureSession(session.ClientTestCase):
         # The portal is back: the login page appears with no click.
         mark = len(self.sites.requests())
         self.sites.set_mode("portal", "ok")
-        self.wait_reported("loaded", mark, "the access page once the portal is back",
+        self.wait_page_reported("loaded", mark, "the access page once the portal is back",
                            page="access", timeout=90)
         self.wait_colour(*corner, DEMO_PAGE, "the login page on screen")
 
@@ -139,7 +133,8 @@ class LoadFailureSession(session.ClientTestCase):
         mark = len(self.sites.requests())
         fx, fy, fw, fh = failing_sites.FOREIGN_RETRY
         winetest.click_until(login["x"] + fx + fw // 2, login["y"] + fy + fh // 2,
-                             lambda: self.reported("retry_call", mark), "the page's call answered")
+                             lambda: self.page_reported("retry_call", mark),
+                             "the page's call answered")
         self.assertEqual([r["path"] for r in self.sites.requests()[mark:]
                           if not r["path"].startswith("/report")], [], "nothing loaded")
         steps = [("portal", "reset"), ("game", "empty"),
@@ -163,14 +158,15 @@ class LoadFailureSession(session.ClientTestCase):
         mark = len(self.sites.requests())
         self.sites.set_mode("game", "ok")
         self.click_retry(game["x"], game["y"] + TITLE_BAR, game["w"], game["h"] - TITLE_BAR,
-                         lambda: self.reported("loaded", mark, "play"))
+                         lambda: self.page_reported("loaded", mark, "play"))
         self.wait_colour(*area, GAME_PAGE, "the game page")
 
         plays = len([p for p in self.sites.paths("game") if p.startswith("/play/")])
         mark = len(self.sites.requests())
         # Ended from Windows with a failure code, as a crash would end it.
         winetest.wininfo("endchildren", session.EXE, "1", prefix=self.prefix, check=True)
-        self.wait_reported("loaded", mark, "the game page after its renderer ended", page="play")
+        self.wait_page_reported("loaded", mark, "the game page after its renderer ended",
+                                page="play")
         self.assertGreater(len([p for p in self.sites.paths("game") if p.startswith("/play/")]),
                            plays)
 
@@ -204,7 +200,7 @@ class LoadFailureSession(session.ClientTestCase):
 
     def wait_loaded(self, login, site, mode, page, mark):
         self.sites.set_mode(site, "ok")
-        self.wait_reported("loaded", mark, f"the {page} page by itself", page=page)
+        self.wait_page_reported("loaded", mark, f"the {page} page by itself", page=page)
 
     def retry_by_hand(self, login, site, mode, page, mark):
         # The failure and two retries by themselves (after 2 and 4 s): the
@@ -228,7 +224,7 @@ class LoadFailureSession(session.ClientTestCase):
         # The site back: the button loads the page at once.
         self.sites.set_mode(site, "ok")
         self.click_retry(login["x"], login["y"], login["w"], login["h"],
-                         lambda: self.reported("loaded", mark, page))
+                         lambda: self.page_reported("loaded", mark, page))
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

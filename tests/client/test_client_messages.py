@@ -5,16 +5,13 @@ that a renamed installer makes up, and a second start while the first client
 has no window yet. Under Wine + Xvfb against the demo sites."""
 import os
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
 from pathlib import Path
 from urllib.parse import parse_qs, unquote, urlsplit
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import session  # noqa: E402
-from session import demo_sites, winetest  # noqa: E402
+from orvel import demo_sites, session, winetest
 
 WM_USER, WM_APP, WM_TIMER = 0x400, 0x8000, 0x113
 WM_ACTIVATE, WA_INACTIVE, WA_ACTIVE = 0x6, 0, 1
@@ -53,9 +50,8 @@ class ForeignInput(session.ClientTestCase):
     def wait_sound(self, muted, after, what, timeout=30):
         winetest.wait_for(lambda: muted in self.audio_reports(after), timeout, what=what)
 
-    def page_clicks(self, after, name):
-        return [r for r in self.sites.requests()[after:] if r["site"] == "portal"
-                and r["path"].startswith("/report?event=click") and f"id={name}" in r["path"]]
+    def page_click(self, after, name):
+        return self.reported("portal", "click", after, lambda q: f"id={name}" in q)
 
     def post_click_to_engine(self, login, name, verb="post"):
         """A click posted (or sent) at a link of the login page to every window
@@ -159,7 +155,7 @@ class ForeignInput(session.ClientTestCase):
         self.assertNotIn(True, self.audio_reports(mark), "the game muted by a forged deactivation")
         self.assertEqual(session.foreground_class(self.prefix), "Game_client",
                          "the game window still in the foreground")
-        self.assertEqual(self.page_clicks(mark, "kefu"), [], "a click reached the hidden page")
+        self.assertIsNone(self.page_click(mark, "kefu"), "a click reached the hidden page")
 
         # With another program in front: a forged activation neither unmutes
         # the game nor takes the foreground; the player's own return does.
@@ -194,7 +190,7 @@ class ForeignInput(session.ClientTestCase):
         for attempt in range(3):  # the reloaded page may not take clicks yet
             self.post_click_to_engine(login, "kefu")
             try:
-                winetest.wait_for(lambda: self.page_clicks(mark, "kefu"), 10,
+                winetest.wait_for(lambda: self.page_click(mark, "kefu"), 10,
                                   what="the posted click on the shown login page")
                 break
             except TimeoutError:

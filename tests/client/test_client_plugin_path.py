@@ -18,16 +18,10 @@ import os
 import shutil
 import signal
 import subprocess
-import sys
-import threading
 import unittest
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import session  # noqa: E402
-from session import demo_sites, winetest  # noqa: E402
-import test_pki  # noqa: E402
+from orvel import demo_sites, http_servers, session, winetest
 
 PROBE = winetest.BUILD / "tests" / "client" / "plugin_probe.dll"
 PLUGIN = "pepflashplayer.dll"
@@ -42,29 +36,18 @@ class Portal:
     def __init__(self):
         self.paths = []
 
-        class Handler(BaseHTTPRequestHandler):
-            protocol_version = "HTTP/1.1"
-
-            def log_message(self, *args):
-                pass
-
+        class Handler(http_servers.Handler):
             def do_GET(handler):
                 self.paths.append(handler.path)
-                body = FLASH_PAGE if not handler.path.endswith(".swf") else b"FWS"
-                handler.send_response(200)
-                handler.send_header("Content-Type", "application/x-shockwave-flash"
-                                    if handler.path.endswith(".swf") else "text/html")
-                handler.send_header("Content-Length", str(len(body)))
-                handler.end_headers()
-                handler.wfile.write(body)
+                if handler.path.endswith(".swf"):
+                    handler.reply(b"FWS", "application/x-shockwave-flash")
+                else:
+                    handler.reply(FLASH_PAGE, "text/html")
 
-        self.server = test_pki.serve_tls(ThreadingHTTPServer((demo_sites.PORTAL, 443), Handler))
-        self.server.daemon_threads = True
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.server = http_servers.start(Handler, demo_sites.PORTAL, 443, tls="site")
 
     def stop(self):
-        self.server.shutdown()
-        self.server.server_close()
+        http_servers.stop(self.server)
 
 
 class PluginPath(session.ClientTestCase):

@@ -11,18 +11,12 @@ cancelled one leaves it in place, so its last report shows it was never
 replaced, and the server's log shows which targets were asked for.
 """
 import json
-import sys
 import threading
 import time
 import unittest
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
-from pathlib import Path
 from urllib.parse import parse_qs, unquote, urlsplit
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import session  # noqa: E402
-from session import demo_sites, winetest  # noqa: E402
-import test_pki  # noqa: E402
+from orvel import demo_sites, http_servers, session, winetest
 
 PORTAL, GAME, PAYMENT = demo_sites.PORTAL, demo_sites.GAME, demo_sites.PAYMENT
 ACCESS = demo_sites.ACCESS_PATH
@@ -127,15 +121,11 @@ class Sites:
         self.round = 0  # which login the next access page performs
         self.servers = []
         for site, host in (("portal", PORTAL), ("game", GAME), ("payment", PAYMENT)):
-            server = test_pki.serve_tls(ThreadingHTTPServer((host, 443), self.handler(site)))
-            server.daemon_threads = True
-            threading.Thread(target=server.serve_forever, daemon=True).start()
-            self.servers.append(server)
+            self.servers.append(http_servers.start(self.handler(site), host, 443, tls="site"))
 
     def stop(self):
         for s in self.servers:
-            s.shutdown()
-            s.server_close()
+            http_servers.stop(s)
 
     def paths(self, site=None, method=None):
         with self.lock:
@@ -180,12 +170,7 @@ class Sites:
     def handler(self, site):
         sites = self
 
-        class Handler(BaseHTTPRequestHandler):
-            protocol_version = "HTTP/1.1"
-
-            def log_message(self, *args):
-                pass
-
+        class Handler(http_servers.Handler):
             def do_GET(self):
                 self.serve("GET")
 
@@ -201,10 +186,7 @@ class Sites:
                 if site == "portal" and path.startswith("/hop/"):
                     found = sites.redirect_for(path[5:])
                     if found:
-                        self.send_response(found[0])
-                        self.send_header("Location", found[1])
-                        self.send_header("Content-Length", "0")
-                        self.end_headers()
+                        self.redirect(*found)
                         return
                 if site == "portal" and path == ACCESS:
                     body = sites.access_page().encode()
@@ -227,12 +209,7 @@ class Sites:
                     body = (f"<!DOCTYPE html><html><body>{site} {path}<script>var r = new "
                             f"XMLHttpRequest(); r.open('GET', '/report?event=page&path={path}');"
                             f" r.send();</script></body></html>").encode()
-                self.send_response(200)
-                self.send_header("Content-Type", "text/html; charset=utf-8")
-                self.send_header("Content-Length", str(len(body)))
-                self.send_header("Cache-Control", "no-store")
-                self.end_headers()
-                self.wfile.write(body)
+                self.reply(body, headers=[("Cache-Control", "no-store")])
 
         return Handler
 

@@ -10,16 +10,13 @@ the scratch folder) and are named in the output.
 """
 import os
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
 from pathlib import Path
 from urllib.parse import unquote
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import session  # noqa: E402
-from session import demo_sites, winetest  # noqa: E402
+from orvel import demo_sites, session, winetest
 
 ACCESS = "/game/s/wdAccess/?name=brsv2"
 SCREEN = (1600, 1000)  # the harness's Xvfb
@@ -53,10 +50,6 @@ class ClientSession(session.ClientTestCase):
     def click_in(self, win, x, y, double=False):
         winetest.click(win["x"] + x, win["y"] + y, double=double)
 
-    def click_page(self, win, site, name, top=0, left=0):
-        x, y = demo_sites.center(site, name)
-        self.click_in(win, left + x, top + y)
-
     def access_requests(self):
         return [p for p in self.sites.paths("portal") if p.startswith("/game/s/wdAccess/")]
 
@@ -74,19 +67,6 @@ class ClientSession(session.ClientTestCase):
         self.sites.wait_path("game", lambda p: p.startswith("/play/?m=game"), "the game page",
                              count=before + 1)
         return game
-
-    def wait_reported(self, site, event, predicate=lambda q: True, timeout=20, after=0):
-        def found():
-            for r in self.sites.requests()[after:]:
-                p = r["path"]
-                if r["site"] == site and p.startswith(f"/report?event={event}") and predicate(unquote(p)):
-                    return unquote(p)
-            return None
-        try:
-            return winetest.wait_for(found, timeout, what=f"{site} page report '{event}'")
-        except TimeoutError as e:
-            tail = "\n".join(f"  {r['site']} {r['path']}" for r in self.sites.requests()[-12:])
-            raise AssertionError(f"{e}; the sites' last requests:\n{tail}") from None
 
     # ---- the session -----------------------------------------------------
 
@@ -150,7 +130,7 @@ class ClientSession(session.ClientTestCase):
         for name in ("kefu", "new_server", "pay", "file_popup"):
             self.click_page(login, "portal", name)
             # The page saw this click (a click lost would pass for a cancel).
-            self.wait_reported("portal", "click", lambda q, n=name: f"id={n}" in q, after=mark)
+            self.wait_reported("portal", "click", mark, predicate=lambda q, n=name: f"id={n}" in q)
         winetest.wait_for(lambda: self.install.recorded(), 20, what="the recorder started")
         x, y = demo_sites.center("portal", "wd")
         winetest.click_until(login["x"] + x, login["y"] + y,
@@ -170,7 +150,7 @@ class ClientSession(session.ClientTestCase):
         mark = len(self.sites.requests())
         self.click_page(login, "news", "back")
         self.sites.wait_path("portal", lambda p: p == expected, "the access page again", count=2)
-        self.wait_reported("portal", "loaded", after=mark)
+        self.wait_reported("portal", "loaded", mark)
 
         # Play: the game window, maximised, titled from the address.
         game = self.open_game(login)
@@ -215,15 +195,15 @@ class ClientSession(session.ClientTestCase):
         mark = len(self.sites.requests())
         other = subprocess.Popen(["wine", "notepad"], env=self.prefix.env(**session.SAFE_ENV))
         try:
-            self.wait_reported("game", "audio", lambda q: "muted=true" in q or "ctx=suspended" in q,
-                               after=mark)
+            self.wait_reported("game", "audio", mark,
+                               predicate=lambda q: "muted=true" in q or "ctx=suspended" in q)
         finally:
             other.kill()
             other.wait()
         mark = len(self.sites.requests())
         self.click_in(game, game["w"] // 2, 500)
-        self.wait_reported("game", "audio", lambda q: "muted=false" in q and "ctx=suspended" not in q,
-                           after=mark)
+        self.wait_reported("game", "audio", mark,
+                           predicate=lambda q: "muted=false" in q and "ctx=suspended" not in q)
 
         # A game popup loads in place.
         self.click_page(game, "game", "popup", top=TITLE_BAR, left=1)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The publisher's pages over TLS, with the real client under Wine + Xvfb.
 
-One prefix, which trusts the run's throwaway root (tests/fixtures/test_pki.py):
+One prefix, which trusts the run's throwaway root (orvel.test_pki):
   - the portal with a valid certificate: the login page runs; a redirect of
     it down to plain HTTP is cancelled; it opens the game window, whose page
     follows a link and a redirect to foreign hosts (both handed to the
@@ -19,16 +19,10 @@ Every server logs each connection's fate and each request.
 """
 import json
 import subprocess
-import sys
 import threading
 import unittest
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
-from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import session  # noqa: E402
-from session import demo_sites, winetest  # noqa: E402
-import test_pki  # noqa: E402
+from orvel import demo_sites, http_servers, session, winetest
 
 PORTAL, GAME, PAYMENT = demo_sites.PORTAL, demo_sites.GAME, demo_sites.PAYMENT
 ACCESS = demo_sites.ACCESS_PATH
@@ -106,20 +100,15 @@ class Servers:
         self.running = {}
 
     def add(self, name, host, port, kind=None):
-        server = ThreadingHTTPServer((host, port), self.handler(name, kind is not None))
-        server.daemon_threads = True
-        if kind:
-            test_pki.serve_tls(server, kind)
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-        self.running[name] = server
+        self.running[name] = http_servers.start(self.handler(name, kind is not None), host, port,
+                                                tls=kind)
 
     def stop(self, name=None):
         for n in [name] if name else list(self.running):
             server = self.running.pop(n, None)
             if server is None:
                 continue  # stopped by the test already
-            server.shutdown()
-            server.server_close()
+            http_servers.stop(server)
 
     def events(self, name):
         with self.lock:
@@ -142,12 +131,7 @@ class Servers:
     def handler(self, name, tls):
         servers = self
 
-        class Handler(BaseHTTPRequestHandler):
-            protocol_version = "HTTP/1.1"
-
-            def log_message(self, *args):
-                pass
-
+        class Handler(http_servers.Handler):
             def note(self, event):
                 with servers.lock:
                     servers.log.append((name, event))
@@ -172,10 +156,7 @@ class Servers:
                 self.note(self.path)
                 host = self.headers.get("Host", "").split(":")[0]
                 if self.path in REDIRECTS:
-                    self.send_response(302)
-                    self.send_header("Location", REDIRECTS[self.path](host))
-                    self.send_header("Content-Length", "0")
-                    self.end_headers()
+                    self.redirect(302, REDIRECTS[self.path](host))
                     return
                 body = b""
                 if name == "portal" and self.path.startswith(ACCESS):
@@ -188,12 +169,7 @@ class Servers:
                     body = OWN_PAGE
                 elif self.path != "/report" and not self.path.startswith("/report?"):
                     body = BAD_PAGE
-                self.send_response(200)
-                self.send_header("Content-Type", "text/html; charset=utf-8")
-                self.send_header("Content-Length", str(len(body)))
-                self.send_header("Cache-Control", "no-store")
-                self.end_headers()
-                self.wfile.write(body)
+                self.reply(body, headers=[("Cache-Control", "no-store")])
 
         return Handler
 

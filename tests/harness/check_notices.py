@@ -10,13 +10,23 @@ component's section, and the package places it.
 --ours: a build folder; archives under it are the project's own.
 """
 import argparse
+import importlib.util
 import re
 import sys
 import zipfile
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "cmake"))
-import make_notices  # noqa: E402
+
+def build_script(name):
+    """A module of the build's own scripts (cmake/), which no package holds."""
+    path = Path(__file__).resolve().parents[2] / "cmake" / f"{name}.py"
+    spec = importlib.util.spec_from_file_location(name, path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+make_notices = build_script("make_notices")
 
 # A member of an import library (lib<name>s00012.o, ...h.o, ...t.o): a stub
 # for a system DLL, not code that ships.

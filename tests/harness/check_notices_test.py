@@ -2,13 +2,11 @@
 notices section that the list leaves out, and passes what is covered."""
 import argparse
 import shutil
-import sys
 import tempfile
 import unittest
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import check_notices  # noqa: E402
+import check_notices
 
 LIST = """Component: ours
 Ships: orvelbrsvgw.exe resources/**

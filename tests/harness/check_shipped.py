@@ -26,8 +26,7 @@ import zipfile
 import zlib
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
-from pe_libraries import Image  # noqa: E402
+from orvel.pe_libraries import Image
 
 
 def sections(objdump, program):

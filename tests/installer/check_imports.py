@@ -15,10 +15,8 @@ helpers and the DllDirectory values. Only names on every list are safe.
   check_imports.py <exe>...
 """
 import sys
-from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
-from pe_libraries import Image  # noqa: E402
+from orvel.pe_libraries import Image
 
 COMMON = {
     "advapi32", "clbcatq", "comdlg32", "difxapi", "gdi32", "imagehlp", "imm32", "kernel32",

@@ -11,8 +11,7 @@ import sys
 import unittest
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
-from pe_resources import Resources, read_icon_file  # noqa: E402
+from orvel.pe_resources import Resources, read_icon_file
 
 SIZES = [16, 24, 32, 48, 64, 128, 256]
 CHINESE_UNICODE = (0x804, 1200)

@@ -13,21 +13,17 @@ import re
 import shutil
 import struct
 import subprocess
-import sys
 import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 import zipfile
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "fixtures"))
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-import winetest  # noqa: E402
-from check_imports import KNOWN_DLLS  # noqa: E402
-from log_service import Running  # noqa: E402
-from pe_libraries import loadable_libraries  # noqa: E402
-from pe_resources import Resources  # noqa: E402
+from check_imports import KNOWN_DLLS
+from orvel import winetest
+from orvel.log_service import Running
+from orvel.pe_libraries import loadable_libraries
+from orvel.pe_resources import Resources
 
 BUILD = Path(os.environ.get("ORVEL_BUILD_DIR", winetest.ROOT / "build" / "win32"))
 TESTS = BUILD / "tests" / "installer"
@@ -194,20 +190,6 @@ class Scenario:
         finally:
             if proc.poll() is None:
                 proc.kill()
-
-    def hold_file(self, unix_path):
-        """Keeps a file open in a program that lets nobody delete it; returns
-        what lets it go."""
-        proc = self.p.start_wine([TESTS / "file_holder.exe", self.p.winpath(unix_path)])
-        held = Path(str(unix_path) + ".held")
-        winetest.wait_for(held.exists, what="the file holder")
-
-        def release():
-            Path(str(unix_path) + ".release").touch()
-            proc.wait(60)
-            for suffix in (".held", ".release"):
-                Path(str(unix_path) + suffix).unlink(missing_ok=True)
-        return release
 
     def add_to_list(self, items):
         listed = self.install / "unist" / "unist.xml"
@@ -644,7 +626,7 @@ class InstallFlow(unittest.TestCase):
         s.add_to_list([(s.install_win + "resources\\themes\\default\\global.xml", 3),  # first
                        (s.install_win + "cef\\locales\\en-US.pak", 3)])  # middle
         held = s.install / "cef" / "stand_in_engine.txt"
-        release = s.hold_file(held)
+        release = winetest.hold_files(s.p, [held])
 
         self.assertEqual(s.run_uninstaller("/S"), 4)
         for path in keep:
@@ -897,15 +879,11 @@ class InstallFlow(unittest.TestCase):
         with zipfile.ZipFile(stale, "w") as z:
             z.write(TESTS / "stand_in_client.exe", "devurevuveZE.exe")
             z.writestr("stale.txt", "from an earlier run")
-        holder = s.p.start_wine([TESTS / "hold_file.exe", s.p.winpath(stale)],
-                                stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        self.addCleanup(holder.kill)
-        self.assertEqual(holder.stdout.readline().strip(), b"held")
+        release = winetest.hold_files(s.p, [stale])
         with Running(s.downloads, host=LOG_HOST, port=80) as service:
             self.assertEqual(s.run_installer("zc1_brsv2.exe"), 0)
             s.check_reports(service, ["1", "2", "3"], "1")
-        holder.stdin.close()
-        holder.wait(60)
+        release()
         winetest.wait_for(s.client_starts, what="the client's start")
         s.stop_client(remove_its_files=True)
         self.assertEqual(files_under(s.install), sorted(STAND_IN_FILES + ["MainWin.zip"]))

@@ -3,13 +3,10 @@ the install completes in bounded time, with the settings, the uninstall list
 and the running client in place. Runs like install_e2e.py, whose helpers it
 uses.
 """
-import sys
 import time
 import unittest
-from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-from install_e2e import (LOG_HOST, STAND_IN_FILES, Running, Scenario,  # noqa: E402
+from install_e2e import (LOG_HOST, STAND_IN_FILES, Running, Scenario,
                          files_under, settings_text, unist_items, winetest)
 
 # Each report ends at its 30 s deadline when trickled and after 64 KiB when

@@ -9,12 +9,10 @@ Usage: install_transaction_e2e.py [Class.test_name]
 """
 import os
 import subprocess
-import sys
 import unittest
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-from install_e2e import (LOG_HOST, STAND_IN_FILES, TESTS, UNINSTALL_KEY, Running,  # noqa: E402
+from install_e2e import (LOG_HOST, STAND_IN_FILES, TESTS, UNINSTALL_KEY, Running,
                          Scenario, files_under, read_ini, reg_values, unist_items, winetest)
 
 INSTALLED = [f for f in STAND_IN_FILES if f not in ("config.ini", "unist/unist.xml")]
@@ -126,7 +124,7 @@ class Transaction(unittest.TestCase):
         s.stop_client()
         before = snapshot(s)
 
-        release = s.hold_file(s.install / "cef" / "stand_in_engine.txt")
+        release = winetest.hold_files(s.p, [s.install / "cef" / "stand_in_engine.txt"])
         try:
             with Running(s.downloads, host=LOG_HOST, port=80) as service:
                 self.assertEqual(s.run_installer_told("zc2_brsv2.exe"), 1)

@@ -11,13 +11,11 @@ Usage: language_e2e.py [Class.test_name]
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
-import winetest  # noqa: E402
+from orvel import winetest
 
 BUILD = Path(os.environ.get("ORVEL_BUILD_DIR", winetest.ROOT / "build" / "win32"))
 TESTS = BUILD / "tests" / "installer"
@@ -66,11 +64,6 @@ class Languages(unittest.TestCase):
         return subprocess.Popen(["wine", *map(str, args)], env=env, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
 
-    def winpath(self, unix_path):
-        """The C: drive path, without winepath: a Wine helper it starts can
-        inherit the pipes of the call and keep it waiting."""
-        return "C:\\" + "\\".join(Path(unix_path).relative_to(self.p.c_drive()).parts)
-
     def dialog_of(self, proc_name):
         """The visible top-level dialog of the program, with its child windows."""
         def found():
@@ -93,7 +86,7 @@ class Languages(unittest.TestCase):
             listed_file.write_text("<unist></unist>", "utf-8")
         else:
             listed_file.unlink(missing_ok=True)
-        proc = self.start(locale, [self.winpath(folder / "unists.exe")])
+        proc = self.start(locale, [self.p.winpath(folder / "unists.exe")])
         try:
             window, kids = self.dialog_of("unists")
             texts = [k["text"] for k in kids if k["class"] == "Static" and k["text"]]
@@ -123,25 +116,17 @@ class Languages(unittest.TestCase):
                 target = self.p.c_drive() / ("pkg_" + locale.split(".")[0])
                 shutil.copytree(STAGE, target)
                 held = sorted(p for p in target.rglob("*") if p.is_file())
-                holders = [self.p.start_wine([TESTS / "file_holder.exe", self.winpath(f)],
-                                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                             stderr=subprocess.DEVNULL)
-                           for f in held]
+                release = winetest.hold_files(self.p, held)
                 try:
-                    winetest.wait_for(lambda: all(Path(f"{f}.held").exists() for f in held),
-                                      what="the file holders")
                     proc = self.start(locale, [PACKAGE / "devurevuveZE.exe",
-                                               "/D=" + self.winpath(target)])
+                                               "/D=" + self.p.winpath(target)])
                     window, kids = self.dialog_of("the package")
                     texts = [k["text"] for k in kids if k["text"]]
                     self.assertEqual(window["text"], PACKAGE_TITLE)
                     self.assertLessEqual(set(PACKAGE_BUTTONS), set(texts), texts)
                     self.assertEqual(proc.wait(120), 0)
                 finally:
-                    for f in held:
-                        Path(f"{f}.release").touch()
-                    for h in holders:
-                        h.wait(60)
+                    release()
 
 
 if __name__ == "__main__":

@@ -8,15 +8,12 @@ Usage: uninstall_e2e.py [Uninstall.test_name]
 """
 import shutil
 import subprocess
-import sys
 import unittest
 import xml.etree.ElementTree as ET
-from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-from install_e2e import (TESTS, UNINSTALL_KEY, UNINSTALLER_LINK, Scenario,  # noqa: E402
+from install_e2e import (TESTS, UNINSTALL_KEY, UNINSTALLER_LINK, Scenario,
                          files_under, reg_values, winetest)
-from language_e2e import CHINESE, MB_ANSWER, compiled_locales  # noqa: E402
+from language_e2e import CHINESE, MB_ANSWER, compiled_locales
 
 UNISTS = TESTS / "stand_in_package" / "unists.exe"
 INSTALLED = ["cef/libcef.dll", "cef/locales/en-US.pak", "cef_temp/Cache/index", "config.ini",
@@ -211,7 +208,7 @@ class Uninstall(unittest.TestCase):
         s = self.s
         self.lay_out()
         held = s.install / "cef" / "libcef.dll"
-        release = s.hold_file(held)
+        release = winetest.hold_files(s.p, [held])
         try:
             texts, code = self.answer(["yes", "ok"])
         finally:

@@ -6,14 +6,11 @@ the start window and the game window for a person to look at.
 Screenshots land in <build>/tests/kit/screenshots/.
 """
 import subprocess
-import sys
 import time
 import unittest
-from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
-import winetest  # noqa: E402
-from winetest import (HTBOTTOM, HTBOTTOMRIGHT, HTCAPTION, HTCLIENT, HTLEFT, HTTOP,  # noqa: E402
+from orvel import winetest
+from orvel.winetest import (HTBOTTOM, HTBOTTOMRIGHT, HTCAPTION, HTCLIENT, HTLEFT, HTTOP,
                       HTTOPLEFT, wait_for, wininfo)
 
 TESTS = winetest.BUILD / "tests" / "kit"

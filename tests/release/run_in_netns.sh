@@ -4,6 +4,7 @@
 # run_in_netns.sh <module> (test_signing, test_release)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../scripts/env.sh"
 source "$here/../../scripts/netns.sh"
 netns_reexec "$0" "$@"
 cd "$here"

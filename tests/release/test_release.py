@@ -16,20 +16,17 @@ import hashlib
 import os
 import re
 import subprocess
-import sys
 import tempfile
 import unittest
 import zipfile
 from pathlib import Path
 
+from orvel import timestamp_service
+from orvel.pe_resources import Resources
+from publisher import Publisher, run
+
 HERE = Path(__file__).resolve().parent
 SOURCE = HERE.parents[1]
-sys.path.insert(0, str(SOURCE / "tests" / "fixtures"))
-sys.path.insert(0, str(SOURCE / "tests" / "lib"))
-sys.path.insert(0, str(HERE))
-import timestamp_service  # noqa: E402
-from pe_resources import Resources  # noqa: E402
-from publisher import Publisher, run  # noqa: E402
 
 HOSTS = {"ORVEL_PORTAL_ORIGIN": "https://portal.brisvane.example",
          "ORVEL_GAME_ORIGIN": "https://play.brisvane.example",

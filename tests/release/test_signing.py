@@ -13,18 +13,16 @@ not run here: osslsigncode verify checks the same chain, digest and time
 stamp.
 """
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
 from pathlib import Path
 
+from orvel import timestamp_service
+from publisher import Publisher, run
+
 HERE = Path(__file__).resolve().parent
 SOURCE = HERE.parents[1]
-sys.path.insert(0, str(SOURCE / "tests" / "fixtures"))
-sys.path.insert(0, str(HERE))
-import timestamp_service  # noqa: E402
-from publisher import Publisher, run  # noqa: E402
 
 SIGN = SOURCE / "cmake" / "sign_file.sh"
 DAY = 86400

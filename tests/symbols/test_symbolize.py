@@ -10,15 +10,12 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "client"))
-import session  # noqa: E402
-import winetest  # noqa: E402
-from pe_libraries import Image  # noqa: E402
+from orvel import session, winetest
+from orvel.pe_libraries import Image
 
 BUILD_ROOT = Path(os.environ["ORVEL_BUILD_ROOT"])
 SCRIPTS = winetest.ROOT / "scripts"

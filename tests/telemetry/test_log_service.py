@@ -3,13 +3,10 @@ it answers, and that it ends by itself. The wire tests trust its verdicts."""
 import hashlib
 import http.client
 import socket
-import sys
 import tempfile
 import unittest
-from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "fixtures"))
-import log_service  # noqa: E402
+from orvel import log_service
 
 KEY = log_service.DEV_KEY
 

@@ -17,13 +17,9 @@ Needs root (network namespaces); skipped otherwise.
 import os
 import shutil
 import subprocess
-import sys
 import unittest
-from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / "lib"))
-import winetest  # noqa: E402
+from orvel import winetest
 
 PROBE = os.environ.get("ORVEL_TELEMETRY_PROBE", "")
 ZERO = "00-00-00-00-00-00"

@@ -9,18 +9,12 @@ import os
 import shutil
 import socket
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
 import urllib.parse
-from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / "fixtures"))
-sys.path.insert(0, str(HERE.parent / "lib"))
-import log_service  # noqa: E402
-import winetest  # noqa: E402
+from orvel import log_service, winetest
 
 PROBE = os.environ.get("ORVEL_TELEMETRY_PROBE", "")
 USER_AGENT = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1; .NET CLR 2.0.50727)"

@@ -13,18 +13,13 @@ told apart. Run: python3 test_update_apply.py inside scripts/harness.sh.
 import hashlib
 import os
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
 from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / "lib"))
-sys.path.insert(0, str(HERE.parent / "client"))
-import session  # noqa: E402
-import winetest  # noqa: E402
-from pe_resources import Resources  # noqa: E402
+from orvel import session, winetest
+from orvel.pe_resources import Resources
 
 INSTALLER_TREE = winetest.BUILD.parent / "win32" / "installer"
 INSTALLER = INSTALLER_TREE / "orvelsetup.exe"

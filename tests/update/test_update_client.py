@@ -9,18 +9,11 @@ Run: python3 test_update_client.py inside scripts/harness.sh.
 """
 import os
 import subprocess
-import sys
 import tempfile
 import unittest
 from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / "lib"))
-sys.path.insert(0, str(HERE.parent / "client"))
-sys.path.insert(0, str(HERE.parent / "fixtures"))
-import demo_sites  # noqa: E402
-import session  # noqa: E402
-import winetest  # noqa: E402
+from orvel import demo_sites, session, winetest
 
 STAND_IN = winetest.BUILD / "tests" / "update" / "update_stand_in_installer.exe"
 NAME = "zc10001_brsv2.exe"

@@ -17,6 +17,8 @@ import time
 import unittest
 from pathlib import Path
 
+from orvel import winetest
+
 
 PROBE = os.environ.get("ORVEL_UPDATE_PROBE", "")
 KEY = os.environ.get("ORVEL_UPDATE_PRIVATE_KEY", "")
@@ -24,8 +26,10 @@ SIGNED = os.environ.get("ORVEL_SIGNED_PROGRAM", "")
 NAME = "zc10001_brsv2.exe"
 
 
-def winpath(path):
-    return "Z:" + str(path).replace("/", "\\")
+# The probe's output goes through files (run_wine): a Wine helper it starts
+# can inherit pipes and hold them open long after the probe ended.
+HARNESS = winetest.Prefix.current()
+winpath = HARNESS.winpath
 
 
 def sign(data, key=KEY):
@@ -191,9 +195,9 @@ class UpdateFetchTest(unittest.TestCase):
         r["/u/setup-1.1.5.2.exe"] = body(self.installer if installer is None else installer)
 
     def probe(self, mode, running="1.1.5.1", timeout=120):
-        run = subprocess.run(["wine", PROBE, mode, winpath(self.folder) + "\\",
-                              self.server.url("/u/update.json"), running, NAME, winpath(SIGNED)],
-                             capture_output=True, timeout=timeout)
+        run = HARNESS.run_wine([PROBE, mode, winpath(self.folder) + "\\",
+                                self.server.url("/u/update.json"), running, NAME, winpath(SIGNED)],
+                               timeout=timeout, check=False)
         self.assertEqual(run.returncode, 0, run.stderr.decode(errors="replace")[-2000:])
         return dict(line.split(" ", 1) for line in run.stdout.decode().splitlines())
 
@@ -312,9 +316,9 @@ class UpdateFetchTest(unittest.TestCase):
         self.publish(self.manifest())
         self.server.routes["/update.json"] = redirect("/u/update.json", status=301)
         self.server.routes["/update.json.sig"] = redirect("/u/update.json.sig", status=307)
-        run = subprocess.run(["wine", PROBE, "check", winpath(self.folder) + "\\",
-                              self.server.url("/update.json"), "1.1.5.1", NAME, winpath(SIGNED)],
-                             capture_output=True, timeout=120)
+        run = HARNESS.run_wine([PROBE, "check", winpath(self.folder) + "\\",
+                                self.server.url("/update.json"), "1.1.5.1", NAME, winpath(SIGNED)],
+                               timeout=120, check=False)
         self.assertIn(b"result ready", run.stdout, self.log())
 
     def test_a_trickling_server_meets_the_deadline(self):

@@ -4,10 +4,7 @@ The pages drive the test host through the bridge ("HostCommand") and report
 what they saw with {"op": "report", "key": ..., "value": ...}. The engine is
 Chromium 45: no async functions, so the steps are promise chains.
 """
-import io
-import math
-import struct
-import wave
+from orvel.audio import tone_wav
 
 COMMON = r"""
 <script>
@@ -309,18 +306,6 @@ PLAIN2 = """<body style="margin:0;height:100%;background:#ddd">popup loaded in p
 POPUP_DROP = "<p>must never load</p>"
 
 
-def tone_wav(seconds=2.0, rate=22050):
-    buf = io.BytesIO()
-    with wave.open(buf, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        frames = b"".join(struct.pack("<h", int(8000 * math.sin(2 * math.pi * 440 * i / rate)))
-                          for i in range(int(seconds * rate)))
-        w.writeframes(frames)
-    return buf.getvalue()
-
-
 PAGES = {
     "/main.html": ("text/html", MAIN.encode()),
     "/pending.html": ("text/html", PENDING.encode()),
@@ -331,5 +316,5 @@ PAGES = {
     "/frame.html": ("text/html", FRAME.encode()),
     "/plain.html": ("text/html", PLAIN.encode()),
     "/plain2.html": ("text/html", PLAIN2.encode()),
-    "/tone.wav": ("audio/wav", tone_wav()),
+    "/tone.wav": ("audio/wav", tone_wav(seconds=2.0, rate=22050, amplitude=8000)),
 }

@@ -15,8 +15,7 @@ import tempfile
 import unittest
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "lib"))
-import winetest  # noqa: E402
+from orvel import winetest
 
 RUNTIME = Path(sys.argv[1]) if len(sys.argv) > 1 else None
 HOST_BUILD = Path(sys.argv[2]) if len(sys.argv) > 2 else None

@@ -1,13 +1,12 @@
 """The resources of a built Windows program, read from its image: the
 version record, the icon groups (in the order the shell takes the first
-from) and the manifest. Usage: python3 pe_resources.py program.exe...
+from) and the manifest. Usage: python3 -m orvel.pe_resources program.exe...
 """
 import struct
 import sys
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent))
-from pe_libraries import Image  # noqa: E402
+from orvel.pe_libraries import Image
 
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 

@@ -9,11 +9,9 @@ import subprocess
 import sys
 import unittest
 from pathlib import Path
+from urllib.parse import unquote
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "lib"))
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "fixtures"))
-import winetest  # noqa: E402
-import demo_sites  # noqa: E402
+from orvel import demo_sites, winetest
 
 STAGE = winetest.BUILD / "stage"
 RECORDER = winetest.BUILD / "tests" / "client" / "browser_recorder.exe"
@@ -29,7 +27,7 @@ class DemoSites:
         for f in (self.log, ready):
             f.unlink(missing_ok=True)
         self.proc = subprocess.Popen(
-            [sys.executable, str(Path(demo_sites.__file__)), "--log", str(self.log),
+            [sys.executable, "-m", demo_sites.__name__, "--log", str(self.log),
              "--ready-file", str(ready), "--idle-timeout", str(idle_timeout),
              "--probe-file-url", probe_file_url, "--wait-port", "10",
              *(["--update-dir", str(update_dir)] if update_dir else [])])
@@ -200,6 +198,31 @@ class ClientTestCase(unittest.TestCase):
         finally:
             if client.poll() is None:
                 client.kill()
+
+    def click_page(self, win, site, name, top=0, left=0):
+        """Clicks a named element of a demo page shown in `win`, the page
+        `top` below and `left` right of the window's corner."""
+        x, y = demo_sites.center(site, name)
+        winetest.click(win["x"] + left + x, win["y"] + top + y)
+
+    def reported(self, site, event, after=0, predicate=lambda q: True):
+        """The first report of `event` a page sent to `site` (None: any)
+        since request number `after`, as its unquoted path, or None."""
+        for r in self.sites.requests()[after:]:
+            path = unquote(r["path"])
+            if ((site is None or r["site"] == site) and path.startswith(f"/report?event={event}")
+                    and predicate(path)):
+                return path
+        return None
+
+    def wait_reported(self, site, event, after=0, what=None, timeout=30, predicate=lambda q: True):
+        """Waits for `reported(...)`; a time-out names the sites' last requests."""
+        try:
+            return winetest.wait_for(lambda: self.reported(site, event, after, predicate), timeout,
+                                     what=what or f"{site} page report '{event}'")
+        except TimeoutError as e:
+            tail = "\n".join(f"  {r['site']} {r['path']}" for r in self.sites.requests()[-12:])
+            raise AssertionError(f"{e}; the sites' last requests:\n{tail}") from None
 
 
 START_CLOSE = (1127 + 14, 200 + 15)  # "btn_close" of basic.xml, its centre

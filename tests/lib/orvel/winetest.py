@@ -12,8 +12,12 @@ import tempfile
 import time
 from pathlib import Path
 
-ROOT = Path(os.environ.get("ORVEL_ROOT", Path(__file__).resolve().parents[2]))
-BUILD = Path(os.environ.get("ORVEL_BUILD_DIR", ROOT / "build" / "win64"))
+from orvel import http_servers
+
+ROOT = Path(os.environ.get("ORVEL_ROOT", Path(__file__).resolve().parents[3]))
+# The win64 tree: named by CTest, else the one under scripts/env.sh's build folder.
+BUILD = Path(os.environ.get("ORVEL_BUILD_DIR")
+             or Path(os.environ.get("ORVEL_BUILD", ROOT / "build")) / "win64")
 
 
 class Prefix:
@@ -88,8 +92,7 @@ class Prefix:
         return self.user_dir() / "AppData" / "Roaming"
 
     def winpath(self, unix_path):
-        return subprocess.run(["winepath", "-w", str(unix_path)], env=self.env(), check=True,
-                              capture_output=True, text=True).stdout.strip()
+        return windows_path(unix_path, self.prefix)
 
     def reg_query(self, key):
         """`wine reg query key /s` as text (CRLF lines, four-space separators)."""
@@ -115,31 +118,63 @@ class Prefix:
         self.close()
 
 
+def windows_path(unix_path, prefix):
+    """The path a program in the Wine prefix sees for a Unix path, as Wine
+    itself finds it: the deepest folder of the path that is a drive's root
+    (a link of the prefix's dosdevices, e.g. c: -> ../drive_c, z: -> /)
+    gives the letter, the rest follows it. Read from the prefix instead of
+    asking winepath: a Wine helper it starts can inherit the caller's pipes
+    and keep it waiting."""
+    roots = {}
+    for link in sorted(Path(prefix, "dosdevices").iterdir()):
+        name = link.name.lower()
+        if len(name) == 2 and name[1] == ":" and "a" <= name[0] <= "z":
+            try:
+                st = os.stat(link)
+            except OSError:
+                continue  # a drive whose folder is gone
+            roots.setdefault((st.st_dev, st.st_ino), name[0].upper())
+    path = Path(os.path.abspath(unix_path))
+    for folder in (path, *path.parents):
+        try:
+            st = os.stat(folder)
+        except OSError:
+            continue  # not made yet: its parent may be a drive
+        letter = roots.get((st.st_dev, st.st_ino))
+        if letter:
+            return letter + ":\\" + "\\".join(path.relative_to(folder).parts)
+    raise ValueError(f"{unix_path} is on no drive of the prefix {prefix}")
+
+
 class PageServer:
-    """Serves one page (bytes) on 127.0.0.1 at a port chosen at run time."""
+    """Serves pages on 127.0.0.1 at a port chosen at run time: one page
+    (bytes) at every path, or `pages` (path -> (content type, bytes)) and a
+    404 for any other. `requested` lists the paths asked for, without query."""
 
-    def __init__(self, body, path="/page.html"):
-        import http.server
-        import threading
+    def __init__(self, body=None, path="/page.html", pages=None):
+        served = None if pages is None else dict(pages)
+        requested = self.requested = []
 
-        class Handler(http.server.BaseHTTPRequestHandler):
+        class Handler(http_servers.Handler):
+            protocol_version = "HTTP/1.0"  # each answer closes its connection
+
             def do_GET(self):
-                self.send_response(200)
-                self.send_header("Content-Type", "text/html")
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                self.wfile.write(body)
+                asked = self.path.split("?", 1)[0]
+                requested.append(asked)
+                if served is None:
+                    self.reply(body, "text/html")
+                elif asked in served:
+                    kind, data = served[asked]
+                    self.reply(data, kind)
+                else:
+                    self.send_error(404)
 
-            def log_message(self, *args):
-                pass
-
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}{path}"
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+        self.httpd = http_servers.start(Handler)
+        self.base = f"http://127.0.0.1:{self.httpd.server_address[1]}"
+        self.url = self.base + path
 
     def close(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
+        http_servers.stop(self.httpd)
 
 
 def wait_for(predicate, timeout=30.0, interval=0.2, what="condition"):
@@ -152,6 +187,38 @@ def wait_for(predicate, timeout=30.0, interval=0.2, what="condition"):
         if time.monotonic() > deadline:
             raise TimeoutError(f"timed out waiting for {what}")
         time.sleep(interval)
+
+
+# The installer tests' file holder (tests/installer/file_holder.cpp): its
+# state goes through marker files beside the file, not pipes, which a Wine
+# helper process can inherit and keep open.
+FILE_HOLDER = BUILD / "tests" / "installer" / "file_holder.exe"
+
+
+def hold_files(prefix, unix_paths):
+    """Keeps files open in Wine programs of `prefix` the way a program using
+    them does (others may read them, nobody may delete or replace them);
+    returns what lets them go."""
+    paths = [Path(p) for p in unix_paths]
+    marker = lambda p, suffix: Path(f"{p}{suffix}")  # noqa: E731
+    procs = [prefix.start_wine([FILE_HOLDER, prefix.winpath(p)], stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+             for p in paths]
+
+    def release():
+        for p in paths:
+            marker(p, ".release").touch()
+        for proc in procs:
+            proc.wait(60)
+        for p in paths:
+            for suffix in (".held", ".release"):
+                marker(p, suffix).unlink(missing_ok=True)
+    try:
+        wait_for(lambda: all(marker(p, ".held").exists() for p in paths), what="the file holders")
+    except TimeoutError:
+        release()
+        raise
+    return release
 
 
 # --- X11 windows (xdotool, xwininfo, ImageMagick) ---------------------------
@@ -192,10 +259,13 @@ def window_geometry(wid):
 
 
 def pointer():
-    """(x, y) of the pointer."""
-    out = xdotool("getmouselocation", "--shell")
-    vals = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
-    return int(vals["X"]), int(vals["Y"])
+    """(x, y) of the pointer. On a loaded machine xdotool was seen to end
+    with status 1 and no output now and then: it is asked again."""
+    def ask():
+        out = xdotool("getmouselocation", "--shell")
+        vals = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+        return (int(vals["X"]), int(vals["Y"])) if "X" in vals and "Y" in vals else None
+    return wait_for(ask, timeout=10, what="the pointer's place")
 
 
 def move_pointer(x, y):
