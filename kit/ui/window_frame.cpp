@@ -46,6 +46,10 @@ bool Window::FrameMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* resul
       // The system makes a window the active one before it says so: a claim
       // by anyone else gets no default handling, which would take the focus.
       return LOWORD(wparam) != WA_INACTIVE && GetActiveWindow() != hwnd_;
+    case WM_SHOWWINDOW:
+      // The system tells an owned window of its owner's minimising and
+      // restoring on the owner's thread, never through another thread's send.
+      return lparam != 0 && (InSendMessageEx(nullptr) & (ISMEX_SEND | ISMEX_NOTIFY)) != 0;
     case WM_NCACTIVATE:
       *result = IsIconic(hwnd_) ? CallDefault(msg, wparam, lparam) : TRUE;
       return true;

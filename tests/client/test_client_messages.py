@@ -82,9 +82,11 @@ class ForeignInput(session.ClientTestCase):
         self.assertEqual((query["name"], query["uid"], query["suid"]), (["brsv2"], [UID], [SUID]))
         self.assertFalse(self.windows("Game_client"), "no game window from the access address")
 
-        # A posted "parent closing" would hide the login window under the
-        # start window's nose.
-        self.post(login["hwnd"], WM_SHOWWINDOW, 0, SW_PARENTCLOSING)
+        # A posted or sent "parent closing" would hide the login window under
+        # the start window's nose.
+        for verb in ("post", "send"):
+            winetest.wininfo(verb, login["hwnd"], WM_SHOWWINDOW, 0, SW_PARENTCLOSING,
+                             prefix=self.prefix)
         # Made-up payloads for the client's private messages and the kit's
         # own, and a WM_NCCREATE sent with an object pointer of our choosing.
         targets = [start["hwnd"], login["hwnd"]]

@@ -231,6 +231,33 @@ TEST_F(KitWindows, LoginWindowIsNeverLayeredAndHasAShadow) {
   Destroy(owner);
 }
 
+// Windows tells an owner's owned windows of its minimising on the owner's
+// thread (Wine hides no owned window then, so the client test cannot show
+// it): that notice still hides the login window; the same notice sent by
+// another thread leaves it as it is.
+TEST_F(KitWindows, OnlyTheOwnersThreadHidesItsOwnedWindow) {
+  auto* owner = new PlainWindow(L"Game_start", L"cef", L"basic.xml");
+  ASSERT_NE(owner->Create(nullptr, L"Game_start", WS_POPUP | WS_VISIBLE, 0, true), nullptr);
+  auto* w = new ShadowedWindow(L"Game_login", L"cef", L"cef.xml");
+  HWND h = w->Create(owner->GetHWND(), L"Game_login", WS_VISIBLE | WS_OVERLAPPEDWINDOW, 0, true);
+  ASSERT_NE(h, nullptr);
+  std::atomic<bool> sent{false};
+  std::thread other([h, &sent] {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(h, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING, SMTO_NORMAL, 5000, &result);
+    sent = true;
+  });
+  EXPECT_TRUE(PumpUntil([&sent] { return sent.load(); }, 6000));
+  other.join();
+  Pump(30);
+  EXPECT_TRUE(IsWindowVisible(h)) << "another thread's notice hid the window";
+  SendMessageW(h, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
+  Pump(30);
+  EXPECT_FALSE(IsWindowVisible(h)) << "the owner's own notice was dropped";
+  DestroyWindow(h);
+  Destroy(owner);
+}
+
 TEST_F(KitWindows, GameWindowCreatedMaximised) {
   auto* w = new ShadowedWindow(L"Game_client", L"cef", L"game.xml");
   HWND h =
