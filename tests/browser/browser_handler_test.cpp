@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "client/browser/browser_handler.h"
+#include "client/browser/browser_process/browser_handler.h"
+#include "client/browser/browser_process/cef_manager.h"
 #include "client/browser/cef/exports.h"
-#include "client/browser/cef_manager.h"
-#include "client/browser/client_app.h"
+#include "client/browser/common/client_app.h"
 #include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 

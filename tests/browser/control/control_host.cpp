@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "client/browser/browser_process/cef_manager.h"
+#include "client/browser/browser_process/cef_native_control.h"
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/records.h"
 #include "client/browser/cef/string.h"
-#include "client/browser/cef_manager.h"
-#include "client/browser/cef_native_control.h"
 #include "client/start_rules.h"
 #include "kit/base/framework_thread.h"
 #include "kit/base/thread_check.h"

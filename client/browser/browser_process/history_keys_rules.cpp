@@ -1,4 +1,4 @@
-#include "client/browser/history_keys_rules.h"
+#include "client/browser/browser_process/history_keys_rules.h"
 
 namespace comp {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "client/browser/bridge_messages.h"
 #include "client/browser/cef/string.h"
+#include "client/browser/common/bridge_messages.h"
 
 namespace comp {
 

@@ -1,6 +1,6 @@
-#include "client/browser/context_menu_rules.h"
+#include "client/browser/browser_process/context_menu_rules.h"
 
-#include "client/browser/handler_rules.h"
+#include "client/browser/browser_process/handler_rules.h"
 
 namespace comp {
 bool IsMenuCommandAllowed(int type_flags, int command_id) {

@@ -1,12 +1,12 @@
 // The render-process side of the application object: the hooks of the
 // page-native bridge and the focus reports, on the render main thread.
-#include "client/browser/bridge_messages.h"
 #include "client/browser/cef/callback.h"
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/thread.h"
-#include "client/browser/cef_js_bridge.h"
-#include "client/browser/cef_js_handler.h"
-#include "client/browser/client_app.h"
+#include "client/browser/common/bridge_messages.h"
+#include "client/browser/common/cef_js_bridge.h"
+#include "client/browser/common/client_app.h"
+#include "client/browser/render_process/cef_js_handler.h"
 
 namespace comp {
 

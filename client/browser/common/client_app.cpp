@@ -1,8 +1,8 @@
-#include "client/browser/client_app.h"
+#include "client/browser/common/client_app.h"
 
+#include "client/browser/browser_process/process_switches.h"
 #include "client/browser/cef/callback.h"
 #include "client/browser/cef/exports.h"
-#include "client/browser/process_switches.h"
 
 namespace comp {
 namespace {

@@ -1,14 +1,14 @@
-#include "client/browser/cef_manager.h"
+#include "client/browser/browser_process/cef_manager.h"
 
 #include <windows.h>
 
 #include <vector>
 
+#include "client/browser/browser_process/process_end_guard.h"
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/library.h"
 #include "client/browser/cef/string.h"
-#include "client/browser/client_app.h"
-#include "client/browser/process_end_guard.h"
+#include "client/browser/common/client_app.h"
 #include "client/start_rules.h"
 #include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"

@@ -1,12 +1,12 @@
 // The handler's tables, its UI-thread side and the engine callbacks that post
 // their event to the UI thread.
-#include "client/browser/browser_handler.h"
+#include "client/browser/browser_process/browser_handler.h"
 
 #include <utility>
 
+#include "client/browser/browser_process/cef_manager.h"
 #include "client/browser/cef/callback.h"
 #include "client/browser/cef/thread.h"
-#include "client/browser/cef_manager.h"
 #include "kit/base/thread_manager.h"
 
 namespace comp {

@@ -1,8 +1,8 @@
-#include "client/browser/engine_menu.h"
+#include "client/browser/browser_process/engine_menu.h"
 
 #include <vector>
 
-#include "client/browser/context_menu_rules.h"
+#include "client/browser/browser_process/context_menu_rules.h"
 
 namespace comp {
 

@@ -1,4 +1,4 @@
-#include "client/browser/after_created_tasks.h"
+#include "client/browser/browser_process/after_created_tasks.h"
 
 #include <utility>
 

@@ -1,14 +1,14 @@
 // The engine callbacks the handler answers at once, on the engine's threads:
 // the bridge's messages, popups, menus, navigation, downloads and dialogs
 // through the delegate, and the fixed policies.
-#include "client/browser/browser_handler.h"
+#include "client/browser/browser_process/browser_handler.h"
 
 #include <utility>
 
+#include "client/browser/browser_process/handler_rules.h"
+#include "client/browser/browser_process/history_keys_rules.h"
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/thread.h"
-#include "client/browser/handler_rules.h"
-#include "client/browser/history_keys_rules.h"
 
 namespace comp {
 

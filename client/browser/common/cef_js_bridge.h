@@ -13,11 +13,11 @@
 #include <mutex>
 #include <string>
 
-#include "client/browser/audio_mute.h"
-#include "client/browser/bridge_tables.h"
 #include "client/browser/cef/capi.h"
 #include "client/browser/cef/ref_counted.h"
 #include "client/browser/cef/string.h"
+#include "client/browser/common/bridge_tables.h"
+#include "client/browser/render_process/page_audio_mute.h"
 
 namespace comp {
 

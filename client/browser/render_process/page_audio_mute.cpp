@@ -1,13 +1,13 @@
-#include "client/browser/audio_mute.h"
+#include "client/browser/render_process/page_audio_mute.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "client/browser/bridge_messages.h"
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/ref_counted.h"
 #include "client/browser/cef/string.h"
 #include "client/browser/cef/thread.h"
+#include "client/browser/common/bridge_messages.h"
 
 namespace comp {
 namespace {

@@ -1,12 +1,12 @@
-#include "client/browser/cef_js_bridge.h"
+#include "client/browser/common/cef_js_bridge.h"
 
 #include <utility>
 #include <vector>
 
-#include "client/browser/bridge_messages.h"
-#include "client/browser/bridge_rules.h"
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/thread.h"
+#include "client/browser/common/bridge_messages.h"
+#include "client/browser/common/bridge_rules.h"
 #include "kit/base/thread_manager.h"
 
 namespace comp {

@@ -1,4 +1,4 @@
-// The script of the bridge's extension (the mute's own: audio_mute.h).
+// The script of the bridge's extension (the mute's own: page_audio_mute.h).
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "client/browser/bridge_rules.h"
+#include "client/browser/common/bridge_rules.h"
 
 namespace comp {
 

@@ -1,8 +1,8 @@
-#include "client/browser/process_end_guard.h"
+#include "client/browser/browser_process/process_end_guard.h"
 
 #include <atomic>
 
-#include "client/browser/crash_record.h"
+#include "client/browser/browser_process/crash_record.h"
 #include "platform/win/scoped.h"
 
 namespace comp {

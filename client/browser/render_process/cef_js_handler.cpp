@@ -1,15 +1,15 @@
-#include "client/browser/cef_js_handler.h"
+#include "client/browser/render_process/cef_js_handler.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "client/browser/bridge_rules.h"
 #include "client/browser/cef/callback.h"
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/string.h"
-#include "client/browser/cef_js_bridge.h"
-#include "client/browser/page_scripts.h"
+#include "client/browser/common/bridge_rules.h"
+#include "client/browser/common/cef_js_bridge.h"
+#include "client/browser/render_process/page_scripts.h"
 
 namespace comp {
 namespace {

@@ -1,4 +1,4 @@
-#include "client/browser/cef_native_control.h"
+#include "client/browser/browser_process/cef_native_control.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "client/browser/process_switches.h"
+#include "client/browser/browser_process/process_switches.h"
 
 #include "platform/text/utf.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "client/browser/browser_handler.h"
-#include "client/browser/cef_js_bridge.h"
+#include "client/browser/browser_process/browser_handler.h"
+#include "client/browser/common/cef_js_bridge.h"
 #include "kit/ui/control.h"
 
 namespace comp {
@@ -71,8 +71,8 @@ class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegat
   // Shows a page of the client's own in the main frame under `url`; nothing
   // is fetched for it.
   void ShowOwnPage(const std::string& html, const cef::String& url);
-  // The page's own mute (see audio_mute.h). Wanted before the browser exists, it reaches the first
-  // page.
+  // The page's own mute (see page_audio_mute.h). Wanted before the browser
+  // exists, it reaches the first page.
   void SetAudioMuted(bool muted);
   // Hands the keyboard focus to the engine itself, whatever the kit believes
   // holds it; asked before the browser exists, it is given once the browser

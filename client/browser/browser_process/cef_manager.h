@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "client/browser/browser_process/deferred_quit.h"
 #include "client/browser/cef/capi.h"
 #include "client/browser/cef/ref_counted.h"
-#include "client/browser/deferred_quit.h"
 #include "kit/base/thread_check.h"
 #include "kit/base/weak_callback.h"
 

@@ -10,13 +10,13 @@
 #include <mutex>
 #include <optional>
 
-#include "client/browser/after_created_tasks.h"
-#include "client/browser/browser_roster.h"
+#include "client/browser/browser_process/after_created_tasks.h"
+#include "client/browser/browser_process/browser_roster.h"
+#include "client/browser/browser_process/delegate_slot.h"
+#include "client/browser/browser_process/redirect_targets.h"
 #include "client/browser/cef/capi.h"
 #include "client/browser/cef/ref_counted.h"
 #include "client/browser/cef/string.h"
-#include "client/browser/delegate_slot.h"
-#include "client/browser/redirect_targets.h"
 #include "kit/base/weak_callback.h"
 
 namespace comp {

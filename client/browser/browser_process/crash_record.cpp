@@ -1,4 +1,4 @@
-#include "client/browser/crash_record.h"
+#include "client/browser/browser_process/crash_record.h"
 
 #include <dbghelp.h>
 #include <psapi.h>

@@ -1,4 +1,4 @@
-#include "client/browser/page_scripts.h"
+#include "client/browser/render_process/page_scripts.h"
 
 namespace comp {
 

@@ -1,4 +1,4 @@
-#include "client/browser/address_rules.h"
+#include "client/browser/browser_process/address_rules.h"
 
 namespace comp {
 

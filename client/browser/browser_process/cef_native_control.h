@@ -3,7 +3,7 @@
 // and focus.
 #pragma once
 
-#include "client/browser/cef_control_base.h"
+#include "client/browser/browser_process/cef_control_base.h"
 #include "kit/ui/window.h"
 
 namespace comp {

@@ -1,14 +1,14 @@
-#include "client/browser/cef_control_base.h"
+#include "client/browser/browser_process/cef_control_base.h"
 
 #include <windows.h>
 
 #include <utility>
 
-#include "client/browser/address_rules.h"
-#include "client/browser/audio_mute.h"
+#include "client/browser/browser_process/address_rules.h"
+#include "client/browser/browser_process/cef_manager.h"
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/records.h"
-#include "client/browser/cef_manager.h"
+#include "client/browser/render_process/page_audio_mute.h"
 #include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 

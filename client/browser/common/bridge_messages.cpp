@@ -1,4 +1,4 @@
-#include "client/browser/bridge_messages.h"
+#include "client/browser/common/bridge_messages.h"
 
 namespace comp {
 

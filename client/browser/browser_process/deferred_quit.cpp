@@ -1,4 +1,4 @@
-#include "client/browser/deferred_quit.h"
+#include "client/browser/browser_process/deferred_quit.h"
 
 namespace comp {
 

@@ -1,4 +1,4 @@
-#include "client/browser/handler_rules.h"
+#include "client/browser/browser_process/handler_rules.h"
 
 namespace comp {
 
