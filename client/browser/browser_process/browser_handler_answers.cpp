@@ -7,6 +7,7 @@
 
 #include "client/browser/browser_process/handler_rules.h"
 #include "client/browser/browser_process/history_keys_rules.h"
+#include "client/browser/browser_process/process_messages.h"
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/thread.h"
 
@@ -22,23 +23,20 @@ bool BrowserHandler::OnProcessMessageReceived(BrowserRef browser, cef_process_id
   if (!args) return BrowserMessageAnswer(kind);
   cef_list_value_t* a = args.get();
   switch (kind) {
-    case BrowserMessage::kFocusedNodeChanged:
-      focused_node_editable_.store(a->get_bool(a, bridge::FocusedNodeChanged::kEditable) != 0);
+    case BrowserMessage::kFocusedNodeChanged: {
+      const auto [editable] = ReadFromRenderer<bridge::FocusedNodeChanged>(a);
+      focused_node_editable_.store(editable);
       break;
+    }
     case BrowserMessage::kCallCppFunction: {
-      using M = bridge::CallCppFunction;
-      cef::String name = cef::TakeString(a->get_string(a, M::kFunctionName));
-      cef::String params = cef::TakeString(a->get_string(a, M::kParams));
-      const int id = a->get_int(a, M::kPageCallbackId);
+      const auto [name, params, id] = ReadFromRenderer<bridge::CallCppFunction>(a);
       delegate_.With([&](HandlerDelegate* d) {
         if (d) d->OnExecuteNativeFunction(name, params, id, browser);
       });
       break;
     }
     case BrowserMessage::kExecuteCppCallback: {
-      using M = bridge::ExecuteCppCallback;
-      cef::String json = cef::TakeString(a->get_string(a, M::kResultJson));
-      const int id = a->get_int(a, M::kNativeCallbackId);
+      const auto [json, id] = ReadFromRenderer<bridge::ExecuteCppCallback>(a);
       delegate_.With([&](HandlerDelegate* d) {
         if (d) d->OnExecuteNativeCallback(id, json);
       });

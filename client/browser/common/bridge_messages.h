@@ -1,26 +1,44 @@
-// The process messages between the halves of the page-native bridge: each
-// message's name and the slots of its arguments, read by the side that sends
-// it and by the side that classifies and reads it.
+// The process messages between the browser process and its render
+// processes: each message's name, the process it goes to and its arguments,
+// slot by slot with their types. Both sides build and read a message through
+// their own end (browser_process/ and render_process/ process_messages.h),
+// which take the slots from here.
 #pragma once
 
 #include <string_view>
+#include <tuple>
+
+#include "client/browser/cef/capi.h"
+#include "client/browser/cef/string.h"
 
 namespace comp::bridge {
+
+// A message going to the process `Target`; `Args` are the types of its
+// slots in order (cef::String, int or bool), `Arguments` their values.
+template <cef_process_id_t Target, typename... Args>
+struct MessageTo {
+  static constexpr cef_process_id_t kTarget = Target;
+  using Arguments = std::tuple<Args...>;
+};
+template <typename... Args>
+using ToBrowser = MessageTo<PID_BROWSER, Args...>;
+template <typename... Args>
+using ToRenderer = MessageTo<PID_RENDERER, Args...>;
 
 // ---- Render process to browser process ----
 
 // A page's native `call`.
-struct CallCppFunction {
+struct CallCppFunction : ToBrowser<cef::String, cef::String, int> {
   static constexpr std::string_view kName = "CallCppFunction";
   enum Slot : int { kFunctionName, kParams, kPageCallbackId };
 };
 // The result of a page function the browser side called.
-struct ExecuteCppCallback {
+struct ExecuteCppCallback : ToBrowser<cef::String, int> {
   static constexpr std::string_view kName = "ExecuteCppCallback";
   enum Slot : int { kResultJson, kNativeCallbackId };
 };
 // The focused node's editability, sent on change.
-struct FocusedNodeChanged {
+struct FocusedNodeChanged : ToBrowser<bool> {
   static constexpr std::string_view kName = "FocusedNodeChanged";
   enum Slot : int { kEditable };
 };
@@ -28,17 +46,17 @@ struct FocusedNodeChanged {
 // ---- Browser process to render process ----
 
 // The answer of a native function to a page's `call`.
-struct ExecuteJsCallback {
+struct ExecuteJsCallback : ToRenderer<int, bool, cef::String> {
   static constexpr std::string_view kName = "ExecuteJsCallback";
   enum Slot : int { kPageCallbackId, kHasError, kResult };
 };
 // A call of a page function (frame id -1: the main frame).
-struct CallJsFunction {
+struct CallJsFunction : ToRenderer<cef::String, cef::String, int, int> {
   static constexpr std::string_view kName = "CallJsFunction";
   enum Slot : int { kFunctionName, kParams, kNativeCallbackId, kFrameId };
 };
 // The page audio mute.
-struct SetAudioMuted {
+struct SetAudioMuted : ToRenderer<bool> {
   static constexpr std::string_view kName = "SetAudioMuted";
   enum Slot : int { kMuted };
 };

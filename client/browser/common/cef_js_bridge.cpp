@@ -3,10 +3,12 @@
 #include <utility>
 #include <vector>
 
+#include "client/browser/browser_process/process_messages.h"
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/thread.h"
 #include "client/browser/common/bridge_messages.h"
 #include "client/browser/common/bridge_rules.h"
+#include "client/browser/render_process/process_messages.h"
 #include "kit/base/thread_manager.h"
 
 namespace comp {
@@ -16,25 +18,11 @@ using base::kUiThread;
 
 using V8Value = cef::Ref<cef_v8value_t>;
 using V8Context = cef::Ref<cef_v8context_t>;
-using Message = cef::Ref<cef_process_message_t>;
 using ArgList = cef::Ref<cef_list_value_t>;
 
 FunctionKey KeyOf(const cef::String& name, int64_t owner) {
   cef::Utf16View v = name.view();
   return FunctionKey{std::u16string(v.begin(), v.end()), owner};
-}
-
-Message NewMessage(std::string_view name, ArgList* args) {
-  cef::String text = cef::String::FromUtf8(name);
-  Message message = Message::Adopt(cef::Api().process_message_create(text.get()));
-  if (message) *args = ArgList::Adopt(message->get_argument_list(message.get()));
-  return message;
-}
-
-bool Send(cef_browser_t* browser, cef_process_id_t target, const Message& message) {
-  if (!browser || !message) return false;
-  // The engine takes over the reference it is given.
-  return browser->send_process_message(browser, target, message.Share()) != 0;
 }
 
 V8Value Property(cef_v8value_t* object, const char* key) {
@@ -88,17 +76,12 @@ bool CefJSBridge::CallNativeFunction(const cef::String& name, const cef::String&
   std::optional<int32_t> id =
       page_callbacks_.Add(PendingPageCall{context, V8Value::Retain(callback)});
   if (!id) return false;
-  ArgList args;
-  using M = bridge::CallCppFunction;
-  Message message = NewMessage(M::kName, &args);
-  if (!message || !args) {
+  bridge::MessageRef message = MessageToBrowser<bridge::CallCppFunction>({name, params, *id});
+  if (!message) {
     page_callbacks_.Take(*id);
     return false;
   }
-  args->set_string(args.get(), M::kFunctionName, name.get());
-  args->set_string(args.get(), M::kParams, params.get());
-  args->set_int(args.get(), M::kPageCallbackId, *id);
-  Send(browser.get(), PID_BROWSER, message);
+  SendToBrowser(browser.get(), message);
   return true;
 }
 
@@ -142,16 +125,9 @@ bool CefJSBridge::ExecuteJSFunction(const cef::String& name, const cef::String& 
   if (returned && returned->is_object(returned.get())) {
     V8Value text = CallJson(context.get(), "stringify", returned);
     if (text && text->is_string(text.get())) {
-      ArgList args;
-      using M = bridge::ExecuteCppCallback;
-      Message message = NewMessage(M::kName, &args);
-      if (message && args) {
-        cef::String json = cef::TakeString(text->get_string_value(text.get()));
-        args->set_string(args.get(), M::kResultJson, json.get());
-        args->set_int(args.get(), M::kNativeCallbackId, native_callback_id);
-        auto browser = cef::Ref<cef_browser_t>::Adopt(context->get_browser(context.get()));
-        Send(browser.get(), PID_BROWSER, message);
-      }
+      cef::String json = cef::TakeString(text->get_string_value(text.get()));
+      auto browser = cef::Ref<cef_browser_t>::Adopt(context->get_browser(context.get()));
+      SendToBrowser<bridge::ExecuteCppCallback>(browser.get(), {json, native_callback_id});
     }
   }
   context->exit(context.get());
@@ -200,22 +176,17 @@ bool CefJSBridge::OnProcessMessageReceived(cef_browser_t* browser, cef_process_m
   cef_list_value_t* a = args.get();
   switch (ClassifyRenderMessage(name)) {
     case RenderMessage::kExecuteJsCallback: {
-      using M = bridge::ExecuteJsCallback;
-      ExecuteJSCallback(a->get_int(a, M::kPageCallbackId), a->get_bool(a, M::kHasError) != 0,
-                        cef::TakeString(a->get_string(a, M::kResult)));
+      auto [callback_id, has_error, result] = ReadFromBrowser<bridge::ExecuteJsCallback>(a);
+      ExecuteJSCallback(callback_id, has_error, result);
       return true;
     }
     case RenderMessage::kCallJsFunction: {
-      using M = bridge::CallJsFunction;
-      const int frame_id = a->get_int(a, M::kFrameId);
+      auto [function_name, params, native_callback_id, frame_id] =
+          ReadFromBrowser<bridge::CallJsFunction>(a);
       auto frame = cef::Ref<cef_frame_t>::Adopt(
           frame_id < 0 ? browser->get_main_frame(browser)
                        : browser->get_frame_byident(browser, frame_id));
-      if (frame) {
-        ExecuteJSFunction(cef::TakeString(a->get_string(a, M::kFunctionName)),
-                          cef::TakeString(a->get_string(a, M::kParams)), frame.get(),
-                          a->get_int(a, M::kNativeCallbackId));
-      }
+      if (frame) ExecuteJSFunction(function_name, params, frame.get(), native_callback_id);
       return true;
     }
     case RenderMessage::kSetAudioMuted:
@@ -253,15 +224,8 @@ bool CefJSBridge::ExecuteNativeFunction(const cef::String& name, const cef::Stri
   }
   auto target = cef::Ref<cef_browser_t>::Retain(browser);
   auto reply = [target, page_callback_id](bool has_error, const std::string& result) {
-    ArgList args;
-    using M = bridge::ExecuteJsCallback;
-    Message message = NewMessage(M::kName, &args);
-    if (!message || !args) return;
-    cef::String text = cef::String::FromUtf8(result);
-    args->set_int(args.get(), M::kPageCallbackId, page_callback_id);
-    args->set_bool(args.get(), M::kHasError, has_error ? 1 : 0);
-    args->set_string(args.get(), M::kResult, text.get());
-    Send(target.get(), PID_RENDERER, message);
+    SendToRenderer<bridge::ExecuteJsCallback>(
+        target.get(), {page_callback_id, has_error, cef::String::FromUtf8(result)});
   };
   if (!function) {
     reply(true, std::string(kFunctionMissingResult));
@@ -296,18 +260,9 @@ bool CefJSBridge::CallJSFunction(const cef::String& name, const std::string& par
     id = native_callbacks_.Add(std::move(callback));
   }
   if (!id) return false;
-  ArgList args;
-  using M = bridge::CallJsFunction;
-  Message message = NewMessage(M::kName, &args);
-  bool sent = false;
-  if (message && args) {
-    cef::String params = cef::String::FromUtf8(params_json);
-    args->set_string(args.get(), M::kFunctionName, name.get());
-    args->set_string(args.get(), M::kParams, params.get());
-    args->set_int(args.get(), M::kNativeCallbackId, *id);
-    args->set_int(args.get(), M::kFrameId, frame_id < 0 ? -1 : static_cast<int>(frame_id));
-    sent = Send(browser, PID_RENDERER, message);
-  }
+  const bool sent = SendToRenderer<bridge::CallJsFunction>(
+      browser, {name, cef::String::FromUtf8(params_json), *id,
+                frame_id < 0 ? -1 : static_cast<int>(frame_id)});
   if (!sent) {
     std::lock_guard<std::mutex> lock(native_mutex_);
     native_callbacks_.Take(*id);  // no result can come for it

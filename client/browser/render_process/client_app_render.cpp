@@ -1,12 +1,11 @@
 // The render-process side of the application object: the hooks of the
 // page-native bridge and the focus reports, on the render main thread.
 #include "client/browser/cef/callback.h"
-#include "client/browser/cef/exports.h"
 #include "client/browser/cef/thread.h"
-#include "client/browser/common/bridge_messages.h"
 #include "client/browser/common/cef_js_bridge.h"
 #include "client/browser/common/client_app.h"
 #include "client/browser/render_process/cef_js_handler.h"
+#include "client/browser/render_process/process_messages.h"
 
 namespace comp {
 
@@ -63,15 +62,7 @@ void ClientApp::OnFocusedNodeChanged(cef::Ref<cef_browser_t> browser, cef::Ref<c
 void ClientApp::ReportFocusedNode(cef_browser_t* browser, bool editable) {
   if (!browser || editable == focused_node_editable_) return;
   focused_node_editable_ = editable;
-  cef::Exports& api = cef::Api();
-  using M = bridge::FocusedNodeChanged;
-  cef::String name = cef::String::FromUtf8(M::kName);
-  auto message = cef::Ref<cef_process_message_t>::Adopt(api.process_message_create(name.get()));
-  if (!message) return;
-  auto args = cef::Ref<cef_list_value_t>::Adopt(message->get_argument_list(message.get()));
-  if (args) args->set_bool(args.get(), M::kEditable, editable ? 1 : 0);
-  // This version sends process messages through the browser.
-  browser->send_process_message(browser, PID_BROWSER, message.Share());
+  SendToBrowser<bridge::FocusedNodeChanged>(browser, {editable});
 }
 
 }  // namespace comp

@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "client/browser/browser_process/process_messages.h"
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/ref_counted.h"
 #include "client/browser/cef/string.h"
 #include "client/browser/cef/thread.h"
-#include "client/browser/common/bridge_messages.h"
+#include "client/browser/render_process/process_messages.h"
 
 namespace comp {
 namespace {
@@ -24,17 +25,7 @@ void Evaluate(cef_v8context_t* context, const cef::String& code) {
 }  // namespace
 
 bool SendAudioMuted(cef_browser_t* browser, bool muted) {
-  using M = bridge::SetAudioMuted;
-  cef::String name = cef::String::FromUtf8(M::kName);
-  auto message =
-      cef::Ref<cef_process_message_t>::Adopt(cef::Api().process_message_create(name.get()));
-  if (!message) return false;
-  auto args = cef::Ref<cef_list_value_t>::Adopt(message->get_argument_list(message.get()));
-  if (!args) return false;
-  args->set_bool(args.get(), M::kMuted, muted ? 1 : 0);
-  if (!browser) return false;
-  // The engine takes over the reference it is given.
-  return browser->send_process_message(browser, PID_RENDERER, message.Share()) != 0;
+  return SendToRenderer<bridge::SetAudioMuted>(browser, {muted});
 }
 
 void PageAudioMute::OnContextCreated(cef_browser_t* browser, cef_v8context_t* context) {
@@ -47,7 +38,7 @@ void PageAudioMute::OnContextCreated(cef_browser_t* browser, cef_v8context_t* co
 
 void PageAudioMute::OnSetAudioMuted(cef_browser_t* browser, cef_list_value_t* args) {
   CEF_CHECK_ON(TID_RENDERER);
-  const bool muted = args->get_bool(args, bridge::SetAudioMuted::kMuted) != 0;
+  const auto [muted] = ReadFromBrowser<bridge::SetAudioMuted>(args);
   muted_browsers_[browser->get_identifier(browser)] = muted;
   size_t count = browser->get_frame_count(browser);
   if (count == 0) return;
