@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "client/browser/browser_process/address_rules.h"
+#include "client/browser/browser_process/audio_mute.h"
 #include "client/browser/browser_process/cef_manager.h"
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/records.h"
-#include "client/browser/render_process/page_audio_mute.h"
 #include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 

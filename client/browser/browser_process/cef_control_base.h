@@ -71,7 +71,7 @@ class CefControlBase : public ui::Control, public BrowserHandler::HandlerDelegat
   // Shows a page of the client's own in the main frame under `url`; nothing
   // is fetched for it.
   void ShowOwnPage(const std::string& html, const cef::String& url);
-  // The page's own mute (see page_audio_mute.h). Wanted before the browser
+  // The page's own mute (see audio_mute.h). Wanted before the browser
   // exists, it reaches the first page.
   void SetAudioMuted(bool muted);
   // Hands the keyboard focus to the engine itself, whatever the kit believes

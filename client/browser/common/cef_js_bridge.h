@@ -87,12 +87,19 @@ class CefJSBridge {
     cef::Ref<cef_v8value_t> function;
   };
 
-  // Render half: the render main thread only.
+  static FunctionKey KeyOf(const cef::String& name, int64_t owner) {
+    cef::Utf16View v = name.view();
+    return FunctionKey{std::u16string(v.begin(), v.end()), owner};
+  }
+
+  // Render half (render_process/cef_js_bridge_render.cpp): the render main
+  // thread only.
   PendingCalls<PendingPageCall> page_callbacks_;
   FunctionTable<PageFunction> page_functions_;
   PageAudioMute audio_mute_;
 
-  // Browser half: registered on the UI thread, looked up on engine threads.
+  // Browser half (browser_process/cef_js_bridge_browser.cpp): registered on
+  // the UI thread, looked up on engine threads.
   mutable std::mutex native_mutex_;
   FunctionTable<NativeFunction> native_functions_;
   PendingCalls<PageFunctionCallback> native_callbacks_;

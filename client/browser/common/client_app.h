@@ -31,13 +31,15 @@ class ClientApp : public cef::RefCountedObject {
  private:
   ~ClientApp() override = default;
 
-  // CefApp (client_app.cpp)
+  // CefApp, every process (common/client_app.cpp)
+  void OnRegisterCustomSchemes(cef::Ref<cef_scheme_registrar_t> registrar);
+  // CefApp and CefBrowserProcessHandler, acting in the browser process
+  // (browser_process/client_app_browser.cpp)
   void OnBeforeCommandLineProcessing(const cef::String& process_type,
                                      cef::Ref<cef_command_line_t> command_line);
-  void OnRegisterCustomSchemes(cef::Ref<cef_scheme_registrar_t> registrar);
-  // CefBrowserProcessHandler
   void OnContextInitialized();
-  // CefRenderProcessHandler (client_app_render.cpp; the render main thread)
+  // CefRenderProcessHandler (render_process/client_app_render.cpp; the
+  // render main thread)
   void OnWebKitInitialized();
   void OnBrowserCreated(cef::Ref<cef_browser_t> browser);
   void OnContextCreated(cef::Ref<cef_browser_t> browser, cef::Ref<cef_frame_t> frame,
@@ -49,6 +51,7 @@ class ClientApp : public cef::RefCountedObject {
   bool OnProcessMessageReceived(cef::Ref<cef_browser_t> browser, cef_process_id_t source_process,
                                 cef::Ref<cef_process_message_t> message);
 
+  void InstallBrowserProcessHandler();
   void InstallRenderProcessHandler();
   void ReportFocusedNode(cef_browser_t* browser, bool editable);
   void AppendBrowserProcessSwitches(cef_command_line_t* command_line) const;

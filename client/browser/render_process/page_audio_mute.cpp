@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/browser/browser_process/process_messages.h"
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/ref_counted.h"
 #include "client/browser/cef/string.h"
@@ -23,10 +22,6 @@ void Evaluate(cef_v8context_t* context, const cef::String& code) {
 }
 
 }  // namespace
-
-bool SendAudioMuted(cef_browser_t* browser, bool muted) {
-  return SendToRenderer<bridge::SetAudioMuted>(browser, {muted});
-}
 
 void PageAudioMute::OnContextCreated(cef_browser_t* browser, cef_v8context_t* context) {
   CEF_CHECK_ON(TID_RENDERER);

@@ -1,8 +1,8 @@
-// The mute of a page's sound, used while the game window is inactive. This
-// engine's host has no audio mute, so the page's media elements and audio
-// contexts are muted inside the page: the browser half sends the wanted state
-// to the render process, whose half keeps it per browser and runs the page
-// script in every frame, and in every new context before the page does.
+// The render half of the page mute (the browser half, which sends the wanted
+// state: browser_process/audio_mute.h). This engine's host has no audio mute,
+// so the page's media elements and audio contexts are muted inside the page:
+// the state is kept per browser and the page script runs in every frame, and
+// in every new context before the page does.
 #pragma once
 
 #include <map>
@@ -11,10 +11,6 @@
 #include "client/browser/cef/capi.h"
 
 namespace comp {
-
-// ---- Browser half ----
-// Sends "SetAudioMuted" to the browser's render process.
-bool SendAudioMuted(cef_browser_t* browser, bool muted);
 
 // ---- Render half (render main thread) ----
 class PageAudioMute {

@@ -1,29 +1,20 @@
+// The render half of the page-native bridge, on the render main thread.
 #include "client/browser/common/cef_js_bridge.h"
 
 #include <utility>
 #include <vector>
 
-#include "client/browser/browser_process/process_messages.h"
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/thread.h"
 #include "client/browser/common/bridge_messages.h"
-#include "client/browser/common/bridge_rules.h"
 #include "client/browser/render_process/process_messages.h"
-#include "kit/base/thread_manager.h"
 
 namespace comp {
 namespace {
 
-using base::kUiThread;
-
 using V8Value = cef::Ref<cef_v8value_t>;
 using V8Context = cef::Ref<cef_v8context_t>;
 using ArgList = cef::Ref<cef_list_value_t>;
-
-FunctionKey KeyOf(const cef::String& name, int64_t owner) {
-  cef::Utf16View v = name.view();
-  return FunctionKey{std::u16string(v.begin(), v.end()), owner};
-}
 
 V8Value Property(cef_v8value_t* object, const char* key) {
   if (!object) return V8Value();
@@ -63,8 +54,6 @@ bool SameContext(cef_v8context_t* a, cef_v8context_t* b) {
 }
 
 }  // namespace
-
-// ---- Render process ---------------------------------------------------------
 
 bool CefJSBridge::CallNativeFunction(const cef::String& name, const cef::String& params,
                                      cef_v8value_t* callback) {
@@ -196,83 +185,6 @@ bool CefJSBridge::OnProcessMessageReceived(cef_browser_t* browser, cef_process_m
       break;
   }
   return false;
-}
-
-// ---- Browser process --------------------------------------------------------
-
-bool CefJSBridge::RegisterNativeFunction(const cef::String& name, NativeFunction function,
-                                         cef_browser_t* owner) {
-  KIT_CHECK_ON_THREAD(kUiThread);
-  if (!function) return false;
-  const int64_t owner_id = owner ? owner->get_identifier(owner) : kAnyBrowser;
-  std::lock_guard<std::mutex> lock(native_mutex_);
-  return native_functions_.Register(KeyOf(name, owner_id), std::move(function));
-}
-
-bool CefJSBridge::ExecuteNativeFunction(const cef::String& name, const cef::String& params,
-                                        int32_t page_callback_id, cef_browser_t* browser) {
-  CEF_CHECK_ON(TID_UI);
-  if (!browser) return false;
-  NativeFunction function;
-  {
-    std::lock_guard<std::mutex> lock(native_mutex_);
-    const std::u16string key = KeyOf(name, 0).name;
-    if (const NativeFunction* found =
-            native_functions_.FindOwnThenAny(key, browser->get_identifier(browser))) {
-      function = *found;
-    }
-  }
-  auto target = cef::Ref<cef_browser_t>::Retain(browser);
-  auto reply = [target, page_callback_id](bool has_error, const std::string& result) {
-    SendToRenderer<bridge::ExecuteJsCallback>(
-        target.get(), {page_callback_id, has_error, cef::String::FromUtf8(result)});
-  };
-  if (!function) {
-    reply(true, std::string(kFunctionMissingResult));
-    return false;
-  }
-  std::string params_utf8 = params.ToUtf8();
-  base::ThreadManager::PostTask(kUiThread,
-                                [function, params_utf8, reply] { function(params_utf8, reply); });
-  return true;
-}
-
-bool CefJSBridge::ExecuteNativeCallback(int32_t native_callback_id, const cef::String& result) {
-  std::optional<PageFunctionCallback> callback;
-  {
-    std::lock_guard<std::mutex> lock(native_mutex_);
-    callback = native_callbacks_.Take(native_callback_id);
-  }
-  if (callback && *callback) {
-    std::string text = result.ToUtf8();
-    base::ThreadManager::PostTask(kUiThread, [cb = std::move(*callback), text] { cb(text); });
-  }
-  return false;
-}
-
-bool CefJSBridge::CallJSFunction(const cef::String& name, const std::string& params_json,
-                                 cef_browser_t* browser, int64_t frame_id,
-                                 PageFunctionCallback callback) {
-  if (!browser) return false;
-  std::optional<int32_t> id;
-  {
-    std::lock_guard<std::mutex> lock(native_mutex_);
-    id = native_callbacks_.Add(std::move(callback));
-  }
-  if (!id) return false;
-  const bool sent = SendToRenderer<bridge::CallJsFunction>(
-      browser, {name, cef::String::FromUtf8(params_json), *id,
-                frame_id < 0 ? -1 : static_cast<int>(frame_id)});
-  if (!sent) {
-    std::lock_guard<std::mutex> lock(native_mutex_);
-    native_callbacks_.Take(*id);  // no result can come for it
-  }
-  return sent;
-}
-
-size_t CefJSBridge::PendingNativeCallbacks() const {
-  std::lock_guard<std::mutex> lock(native_mutex_);
-  return native_callbacks_.Size();
 }
 
 }  // namespace comp
