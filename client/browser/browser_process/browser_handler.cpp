@@ -4,7 +4,6 @@
 
 #include <utility>
 
-#include "client/browser/browser_process/cef_manager.h"
 #include "client/browser/cef/callback.h"
 #include "client/browser/cef/thread.h"
 #include "kit/base/thread_manager.h"
@@ -13,7 +12,10 @@ namespace comp {
 
 using base::kUiThread;
 
-BrowserHandler::BrowserHandler() { InstallCallbacks(); }
+BrowserHandler::BrowserHandler(BrowserCounter& browsers, bool off_screen_rendering)
+    : browsers_(browsers), off_screen_rendering_(off_screen_rendering) {
+  InstallCallbacks();
+}
 
 void BrowserHandler::InstallCallbacks() {
   using H = BrowserHandler;
@@ -189,18 +191,17 @@ void BrowserHandler::BrowserCreatedOnUi(const BrowserRef& browser) {
     if (host) host->was_hidden(host.get(), 1);
   }
   current_.Set(roster_.Current());
-  CefManager* manager = CefManager::GetInstance();
-  manager->IncrementBrowserCount();
+  browsers_.IncrementBrowserCount();
   if (HandlerDelegate* d = delegate_.Get()) {
     (void)d->OnAfterCreated(browser);  // its answer means nothing here
-    if (!manager->IsOffScreenRendering()) d->UpdateWindowPos();
+    if (!off_screen_rendering_) d->UpdateWindowPos();
   }
   after_created_.RunAll();
 }
 
 void BrowserHandler::BrowserClosedOnUi(const BrowserRef& browser) {
   KIT_CHECK_ON_THREAD(kUiThread);
-  CefManager::GetInstance()->DecrementBrowserCount();
+  browsers_.DecrementBrowserCount();
   auto removal = roster_.Remove(browser);
   if (removal.found) {
     current_.Set(roster_.Current());

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "client/browser/browser_process/after_created_tasks.h"
+#include "client/browser/browser_process/browser_counter.h"
 #include "client/browser/browser_process/browser_roster.h"
 #include "client/browser/browser_process/delegate_slot.h"
 #include "client/browser/browser_process/redirect_targets.h"
@@ -86,7 +87,10 @@ class BrowserHandler : public cef::RefCountedObject, public base::SupportWeakCal
     ~HandlerDelegate() override = default;
   };
 
-  BrowserHandler();
+  // `browsers`: the count of the process's browsers, which must outlive the
+  // handler's posted events. `off_screen_rendering`: the engine's mode, in
+  // which the delegate places no window.
+  BrowserHandler(BrowserCounter& browsers, bool off_screen_rendering);
 
   // The client table with a new reference, for the engine.
   cef_client_t* ShareClient() { return client_.Share(); }
@@ -204,6 +208,8 @@ class BrowserHandler : public cef::RefCountedObject, public base::SupportWeakCal
   std::optional<cef::String> first_address_;
   bool first_created_ = false;
 
+  BrowserCounter& browsers_;
+  const bool off_screen_rendering_;
   // UI thread only.
   BrowserRoster<BrowserRef, SameBrowser> roster_;
   AfterCreatedTasks after_created_;

@@ -125,7 +125,9 @@ bool CefControlBase::OpenDevToolsWindow(ui::Control* view) {
   const auto info = cef::WindowInfo::Popup(L"cef_devtools", 900, 700);
   const cef_browser_settings_t settings = cef::DefaultBrowserSettings();
   const cef_point_t no_element{};
-  cef::Ref<BrowserHandler> devtools_handler = cef::New<BrowserHandler>();  // no delegate
+  CefManager* manager = CefManager::GetInstance();
+  cef::Ref<BrowserHandler> devtools_handler =
+      cef::New<BrowserHandler>(*manager, manager->IsOffScreenRendering());  // no delegate
   host->show_dev_tools(host.get(), info.get(), devtools_handler->ShareClient(), &settings,
                        &no_element);
   devtools_open_ = true;

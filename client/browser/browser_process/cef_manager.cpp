@@ -109,7 +109,7 @@ void CefManager::PostQuitMessage(int exit_code) {
 }
 
 void CefManager::CheckQuit() {
-  if (quit_.Check(browser_count_, closing_browsers_, DeferredQuit::Clock::now())) {
+  if (quit_.Check(BrowserCount(), ClosingBrowsers(), DeferredQuit::Clock::now())) {
     const int exit_code = quit_exit_code_;
     base::ThreadManager::PostTask(base::kUiThread,
                                   ToWeakCallback([exit_code] { ::PostQuitMessage(exit_code); }));

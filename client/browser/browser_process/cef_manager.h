@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "client/browser/browser_process/browser_counter.h"
 #include "client/browser/browser_process/deferred_quit.h"
 #include "client/browser/cef/capi.h"
 #include "client/browser/cef/ref_counted.h"
@@ -17,7 +18,9 @@ namespace comp {
 
 class ClientApp;
 
-class CefManager : public virtual base::SupportWeakCallback {
+// The browser count is the manager's (the UI thread only); the handlers are
+// given it.
+class CefManager : public BrowserCounter, public virtual base::SupportWeakCallback {
  public:
   static CefManager* GetInstance();
   // Browser process, before the engine starts: every runtime file the build
@@ -40,25 +43,6 @@ class CefManager : public virtual base::SupportWeakCallback {
 
   bool IsOffScreenRendering() const { return off_screen_rendering_; }
 
-  // UI thread only.
-  void IncrementBrowserCount() {
-    KIT_CHECK_ON_THREAD(base::kUiThread);
-    ++browser_count_;
-  }
-  void DecrementBrowserCount() {
-    KIT_CHECK_ON_THREAD(base::kUiThread);
-    --browser_count_;
-    if (closing_browsers_ > 0) --closing_browsers_;
-  }
-  int BrowserCount() const {
-    KIT_CHECK_ON_THREAD(base::kUiThread);
-    return browser_count_;
-  }
-  // A control has asked the engine to close its browser.
-  void BrowserClosing() {
-    KIT_CHECK_ON_THREAD(base::kUiThread);
-    ++closing_browsers_;
-  }
   // Posts the quit message to the UI thread once no browser is open,
   // checking again every 500 ms until then; one check runs however many
   // windows ask. Browsers asked to close are waited for a bounded time.
@@ -71,8 +55,6 @@ class CefManager : public virtual base::SupportWeakCallback {
   std::wstring RuntimeFolder() const;
   void CheckQuit();
 
-  int browser_count_ = 0;
-  int closing_browsers_ = 0;
   int quit_exit_code_ = 0;
   DeferredQuit quit_{std::chrono::seconds(10)};
   bool off_screen_rendering_ = true;

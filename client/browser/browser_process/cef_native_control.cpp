@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "client/browser/browser_process/cef_manager.h"
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/records.h"
 #include "kit/ui/window.h"
@@ -33,7 +34,8 @@ void CefNativeControl::Init() {
   if (!browser_handler_) {
     HWND host = GetWindow() ? GetWindow()->GetHWND() : nullptr;
     AddClipStyles(host);
-    browser_handler_ = cef::New<BrowserHandler>();
+    CefManager* manager = CefManager::GetInstance();
+    browser_handler_ = cef::New<BrowserHandler>(*manager, manager->IsOffScreenRendering());
     browser_handler_->SetHostWindow(host);
     browser_handler_->SetHandlerDelegate(this);
     CreateBrowser();

@@ -265,7 +265,8 @@ class HostThread : public base::FrameworkThread {
                 [] { return std::string("{}"); }, reply, 600);
     } else if (op == "plain_open") {
       // A browser whose handler has no delegate, in a window of its own.
-      plain_handler_ = cef::New<comp::BrowserHandler>();
+      comp::CefManager* manager = comp::CefManager::GetInstance();
+      plain_handler_ = cef::New<comp::BrowserHandler>(*manager, manager->IsOffScreenRendering());
       const auto info = cef::WindowInfo::Popup(L"plain_browser", 500, 400, 850, 50);
       const cef_browser_settings_t settings = cef::DefaultBrowserSettings();
       cef::String url = cef::String::FromUtf8(JsonField(params, "url"));
