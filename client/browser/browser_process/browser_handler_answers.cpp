@@ -3,6 +3,7 @@
 // through the delegate, and the fixed policies.
 #include "client/browser/browser_process/browser_handler.h"
 
+#include <tuple>
 #include <utility>
 
 #include "client/browser/browser_process/handler_rules.h"
@@ -29,16 +30,24 @@ bool BrowserHandler::OnProcessMessageReceived(BrowserRef browser, cef_process_id
       break;
     }
     case BrowserMessage::kCallCppFunction: {
-      const auto [name, params, id] = ReadFromRenderer<bridge::CallCppFunction>(a);
+      using M = bridge::CallCppFunction;
+      const M::Arguments call = ReadFromRenderer<M>(a);
       delegate_.With([&](HandlerDelegate* d) {
-        if (d) d->OnExecuteNativeFunction(name, params, id, browser);
+        if (d) {
+          d->OnExecuteNativeFunction(std::get<M::kFunctionName>(call), std::get<M::kParams>(call),
+                                     std::get<M::kPageCallbackId>(call), browser);
+        }
       });
       break;
     }
     case BrowserMessage::kExecuteCppCallback: {
-      const auto [json, id] = ReadFromRenderer<bridge::ExecuteCppCallback>(a);
+      using M = bridge::ExecuteCppCallback;
+      const M::Arguments result = ReadFromRenderer<M>(a);
       delegate_.With([&](HandlerDelegate* d) {
-        if (d) d->OnExecuteNativeCallback(id, json);
+        if (d) {
+          d->OnExecuteNativeCallback(std::get<M::kNativeCallbackId>(result),
+                                     std::get<M::kResultJson>(result));
+        }
       });
       break;
     }
