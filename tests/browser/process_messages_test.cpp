@@ -166,9 +166,9 @@ class ProcessMessagesTest : public ::testing::Test {
     FakeBrowser browser;
     bool sent = false;
     if constexpr (M::kTarget == PID_BROWSER) {
-      sent = comp::SendToBrowser<M>(&browser.t, values);
+      sent = comp::RenderProcessEnd::Send<M>(&browser.t, values);
     } else {
-      sent = comp::SendToRenderer<M>(&browser.t, values);
+      sent = comp::BrowserProcessEnd::Send<M>(&browser.t, values);
     }
     ASSERT_TRUE(sent);
     ASSERT_EQ(browser.sent.size(), 1u);
@@ -177,9 +177,9 @@ class ProcessMessagesTest : public ::testing::Test {
     EXPECT_EQ(message->name, std::string(M::kName));
     EXPECT_EQ(message->slots, expected_slots);
     if constexpr (M::kTarget == PID_BROWSER) {
-      EXPECT_EQ(AsSlots(comp::ReadFromRenderer<M>(&message->list.t)), expected_slots);
+      EXPECT_EQ(AsSlots(comp::BrowserProcessEnd::Read<M>(&message->list.t)), expected_slots);
     } else {
-      EXPECT_EQ(AsSlots(comp::ReadFromBrowser<M>(&message->list.t)), expected_slots);
+      EXPECT_EQ(AsSlots(comp::RenderProcessEnd::Read<M>(&message->list.t)), expected_slots);
     }
     EXPECT_EQ(AsSlots(values), expected_slots);
     EXPECT_EQ(browser.refs, 1);
@@ -225,12 +225,12 @@ TEST_F(ProcessMessagesTest, NothingIsSentWithoutABrowserAMessageOrItsList) {
     FakeBrowser browser;
     browser.answer = c.answer;
     cef_browser_t* target = c.has_browser ? &browser.t : nullptr;
-    EXPECT_FALSE(comp::SendToRenderer<comp::bridge::SetAudioMuted>(target, {true}));
-    EXPECT_FALSE(comp::SendToBrowser<comp::bridge::FocusedNodeChanged>(target, {true}));
+    EXPECT_FALSE(comp::BrowserProcessEnd::Send<comp::bridge::SetAudioMuted>(target, {true}));
+    EXPECT_FALSE(comp::RenderProcessEnd::Send<comp::bridge::FocusedNodeChanged>(target, {true}));
     EXPECT_EQ(browser.sent.size(), 2 * c.sent);
     // Made apart from its sending, a message says whether it could be made.
     const MessageRef message =
-        comp::MessageToBrowser<comp::bridge::CallCppFunction>({S("f"), S("{}"), 1});
+        comp::RenderProcessEnd::Make<comp::bridge::CallCppFunction>({S("f"), S("{}"), 1});
     EXPECT_EQ(static_cast<bool>(message), c.messages && c.lists);
   }
 }
@@ -244,11 +244,12 @@ TEST_F(ProcessMessagesTest, SlotsNeverSetReadAsEmptyValues) {
   // no callback id.
   message.slots = {Slot(), Slot(5)};
   const auto [name, params, id] =
-      comp::ReadFromRenderer<comp::bridge::CallCppFunction>(&message.list.t);
+      comp::BrowserProcessEnd::Read<comp::bridge::CallCppFunction>(&message.list.t);
   EXPECT_TRUE(name.empty());
   EXPECT_TRUE(params.empty());
   EXPECT_EQ(id, 0);
-  const auto [editable] = comp::ReadFromRenderer<comp::bridge::FocusedNodeChanged>(&message.list.t);
+  const auto [editable] =
+      comp::BrowserProcessEnd::Read<comp::bridge::FocusedNodeChanged>(&message.list.t);
   EXPECT_FALSE(editable);
 }
 

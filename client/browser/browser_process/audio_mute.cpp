@@ -5,7 +5,7 @@
 namespace comp {
 
 bool SendAudioMuted(cef_browser_t* browser, bool muted) {
-  return SendToRenderer<bridge::SetAudioMuted>(browser, {muted});
+  return BrowserProcessEnd::Send<bridge::SetAudioMuted>(browser, {muted});
 }
 
 }  // namespace comp

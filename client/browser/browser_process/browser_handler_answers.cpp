@@ -25,13 +25,13 @@ bool BrowserHandler::OnProcessMessageReceived(BrowserRef browser, cef_process_id
   cef_list_value_t* a = args.get();
   switch (kind) {
     case BrowserMessage::kFocusedNodeChanged: {
-      const auto [editable] = ReadFromRenderer<bridge::FocusedNodeChanged>(a);
+      const auto [editable] = BrowserProcessEnd::Read<bridge::FocusedNodeChanged>(a);
       focused_node_editable_.store(editable);
       break;
     }
     case BrowserMessage::kCallCppFunction: {
       using M = bridge::CallCppFunction;
-      const M::Arguments call = ReadFromRenderer<M>(a);
+      const M::Arguments call = BrowserProcessEnd::Read<M>(a);
       delegate_.With([&](HandlerDelegate* d) {
         if (d) {
           d->OnExecuteNativeFunction(std::get<M::kFunctionName>(call), std::get<M::kParams>(call),
@@ -42,7 +42,7 @@ bool BrowserHandler::OnProcessMessageReceived(BrowserRef browser, cef_process_id
     }
     case BrowserMessage::kExecuteCppCallback: {
       using M = bridge::ExecuteCppCallback;
-      const M::Arguments result = ReadFromRenderer<M>(a);
+      const M::Arguments result = BrowserProcessEnd::Read<M>(a);
       delegate_.With([&](HandlerDelegate* d) {
         if (d) {
           d->OnExecuteNativeCallback(std::get<M::kNativeCallbackId>(result),

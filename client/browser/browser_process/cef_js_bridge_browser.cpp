@@ -38,7 +38,7 @@ bool CefJSBridge::ExecuteNativeFunction(const cef::String& name, const cef::Stri
   }
   auto target = cef::Ref<cef_browser_t>::Retain(browser);
   auto reply = [target, page_callback_id](bool has_error, const std::string& result) {
-    SendToRenderer<bridge::ExecuteJsCallback>(
+    BrowserProcessEnd::Send<bridge::ExecuteJsCallback>(
         target.get(), {page_callback_id, has_error, cef::String::FromUtf8(result)});
   };
   if (!function) {
@@ -74,7 +74,7 @@ bool CefJSBridge::CallJSFunction(const cef::String& name, const std::string& par
     id = native_callbacks_.Add(std::move(callback));
   }
   if (!id) return false;
-  const bool sent = SendToRenderer<bridge::CallJsFunction>(
+  const bool sent = BrowserProcessEnd::Send<bridge::CallJsFunction>(
       browser, {name, cef::String::FromUtf8(params_json), *id,
                 frame_id < 0 ? -1 : static_cast<int>(frame_id)});
   if (!sent) {

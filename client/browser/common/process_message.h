@@ -1,8 +1,8 @@
 // Building, sending and reading a message of the table in
 // bridge_messages.h: its slots are filled and read in the table's order and
 // with the table's types, so the two sides cannot disagree about them. Each
-// side uses its own end (browser_process/ and render_process/
-// process_messages.h), which also holds it to the table's direction.
+// process uses its own end (ProcessEnd below), which also holds it to the
+// table's direction.
 #pragma once
 
 #include <cstddef>
@@ -84,5 +84,36 @@ typename M::Arguments Read(cef_list_value_t* list) {
   using Arguments = typename M::Arguments;
   return slots::GetAll<Arguments>(list, std::make_index_sequence<std::tuple_size_v<Arguments>>());
 }
+
+// The end of the process `Self`: it makes and sends only the messages the
+// table sends to the other process and reads only those it sends to `Self`,
+// which the compiler checks. Each process names its own
+// (browser_process/ and render_process/ process_messages.h).
+template <cef_process_id_t Self>
+class ProcessEnd {
+ public:
+  static constexpr cef_process_id_t kPeer = Self == PID_BROWSER ? PID_RENDERER : PID_BROWSER;
+
+  // Message M for the other process; empty when it cannot be made.
+  template <typename M>
+  static MessageRef Make(const typename M::Arguments& values) {
+    static_assert(M::kTarget == kPeer, "a message this process receives, not sends");
+    return Build<M>(values);
+  }
+  static bool Send(cef_browser_t* browser, const MessageRef& message) {
+    return bridge::Send(browser, kPeer, message);
+  }
+  // Makes and sends M; false when nothing was sent.
+  template <typename M>
+  static bool Send(cef_browser_t* browser, const typename M::Arguments& values) {
+    return Send(browser, Make<M>(values));
+  }
+  // The slots of a message M the other process sent.
+  template <typename M>
+  static typename M::Arguments Read(cef_list_value_t* list) {
+    static_assert(M::kTarget == Self, "a message this process sends, not receives");
+    return bridge::Read<M>(list);
+  }
+};
 
 }  // namespace comp::bridge

@@ -65,12 +65,12 @@ bool CefJSBridge::CallNativeFunction(const cef::String& name, const cef::String&
   std::optional<int32_t> id =
       page_callbacks_.Add(PendingPageCall{context, V8Value::Retain(callback)});
   if (!id) return false;
-  bridge::MessageRef message = MessageToBrowser<bridge::CallCppFunction>({name, params, *id});
+  bridge::MessageRef message = RenderProcessEnd::Make<bridge::CallCppFunction>({name, params, *id});
   if (!message) {
     page_callbacks_.Take(*id);
     return false;
   }
-  SendToBrowser(browser.get(), message);
+  RenderProcessEnd::Send(browser.get(), message);
   return true;
 }
 
@@ -116,7 +116,7 @@ bool CefJSBridge::ExecuteJSFunction(const cef::String& name, const cef::String& 
     if (text && text->is_string(text.get())) {
       cef::String json = cef::TakeString(text->get_string_value(text.get()));
       auto browser = cef::Ref<cef_browser_t>::Adopt(context->get_browser(context.get()));
-      SendToBrowser<bridge::ExecuteCppCallback>(browser.get(), {json, native_callback_id});
+      RenderProcessEnd::Send<bridge::ExecuteCppCallback>(browser.get(), {json, native_callback_id});
     }
   }
   context->exit(context.get());
@@ -165,13 +165,13 @@ bool CefJSBridge::OnProcessMessageReceived(cef_browser_t* browser, cef_process_m
   cef_list_value_t* a = args.get();
   switch (ClassifyRenderMessage(name)) {
     case RenderMessage::kExecuteJsCallback: {
-      auto [callback_id, has_error, result] = ReadFromBrowser<bridge::ExecuteJsCallback>(a);
+      auto [callback_id, has_error, result] = RenderProcessEnd::Read<bridge::ExecuteJsCallback>(a);
       ExecuteJSCallback(callback_id, has_error, result);
       return true;
     }
     case RenderMessage::kCallJsFunction: {
       auto [function_name, params, native_callback_id, frame_id] =
-          ReadFromBrowser<bridge::CallJsFunction>(a);
+          RenderProcessEnd::Read<bridge::CallJsFunction>(a);
       auto frame = cef::Ref<cef_frame_t>::Adopt(
           frame_id < 0 ? browser->get_main_frame(browser)
                        : browser->get_frame_byident(browser, frame_id));

@@ -62,7 +62,7 @@ void ClientApp::OnFocusedNodeChanged(cef::Ref<cef_browser_t> browser, cef::Ref<c
 void ClientApp::ReportFocusedNode(cef_browser_t* browser, bool editable) {
   if (!browser || editable == focused_node_editable_) return;
   focused_node_editable_ = editable;
-  SendToBrowser<bridge::FocusedNodeChanged>(browser, {editable});
+  RenderProcessEnd::Send<bridge::FocusedNodeChanged>(browser, {editable});
 }
 
 }  // namespace comp

@@ -33,7 +33,7 @@ void PageAudioMute::OnContextCreated(cef_browser_t* browser, cef_v8context_t* co
 
 void PageAudioMute::OnSetAudioMuted(cef_browser_t* browser, cef_list_value_t* args) {
   CEF_CHECK_ON(TID_RENDERER);
-  const auto [muted] = ReadFromBrowser<bridge::SetAudioMuted>(args);
+  const auto [muted] = RenderProcessEnd::Read<bridge::SetAudioMuted>(args);
   muted_browsers_[browser->get_identifier(browser)] = muted;
   size_t count = browser->get_frame_count(browser);
   if (count == 0) return;
