@@ -14,6 +14,7 @@ bool KeptAsWritten(char32_t c) {
     case '+':
     case '=':
     case '?':
+    case '|':  // begins the title in a game address
       return false;
     default:
       return true;

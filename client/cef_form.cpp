@@ -8,6 +8,7 @@
 #include "client/navigation_policy.h"
 #include "client/page_messages.h"
 #include "client/window_messages.h"
+#include "kit/base/message_guard.h"
 #include "kit/base/thread_check.h"
 #include "kit/ui/rich_edit.h"
 
@@ -77,6 +78,9 @@ void CefForm::OnLoadEnd(int http_status) {
 void CefForm::ShowPage() {
   loaded_page_ = true;
   client::RegisterShowMessageBox(cef_control_, *this, hwnd_);
+  // The engine's windows inside this one run on its own thread: what is
+  // posted to them while this window is hidden during play is guarded there.
+  base::GuardThreadsInside(hwnd_);
   // Never over the game: while the start window is hidden, its return shows
   // this window.
   if (owner_ && !IsWindowVisible(owner_)) return;

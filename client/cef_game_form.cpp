@@ -8,6 +8,9 @@
 #include "client/navigation_policy.h"
 #include "client/page_messages.h"
 #include "client/window_messages.h"
+#include "kit/base/message_guard.h"
+#include "kit/base/thread_check.h"
+#include "kit/base/thread_manager.h"
 #include "kit/ui/box.h"
 #include "kit/ui/button.h"
 #include "kit/ui/label.h"
@@ -34,6 +37,8 @@ void CefGameForm::InitWindow() {
     client::LimitEngineMenu(cef_control_);
     cef_control_->SetLoadEndCallback(ToWeakCallback([this](int /*http_status*/) {
       client::RegisterShowMessageBox(cef_control_, *this, hwnd_);
+      // The engine's windows inside this one run on its own thread.
+      base::GuardThreadsInside(hwnd_);
     }));
     // Top-level pages stay on the publisher's origins; other sites open in
     // the system browser. Its popups replace the page here and meet the same
@@ -90,18 +95,43 @@ LRESULT CefGameForm::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
     // The system's own handling focuses the frame: the page's focus is
     // given after it.
     const LRESULT result = comp::ShadowWndBase::HandleMessage(msg, wparam, lparam);
-    OnActivate(LOWORD(wparam) != WA_INACTIVE);
+    OnActivateMessage(LOWORD(wparam) != WA_INACTIVE);
     return result;
   }
   return comp::ShadowWndBase::HandleMessage(msg, wparam, lparam);
 }
 
-void CefGameForm::OnActivate(bool active) {
-  cef_control_->SetAudioMuted(!active);
-  if (!active) {
-    cef_control_->CancelFocusRequest();
+void CefGameForm::OnActivateMessage(bool claims_active) {
+  // The system makes a window the active one before it tells it so; while it
+  // tells the window that it is no longer active, the window still is: that
+  // change is read once it is over.
+  if (claims_active && IsActiveNow()) {
+    FollowActivation(true);
     return;
   }
+  base::ThreadManager::PostTask(base::kUiThread,
+                                ToWeakCallback([this] { FollowActivation(false); }));
+}
+
+bool CefGameForm::IsActiveNow() const {
+  // Active in its thread, and no other program's window in front. (Wine
+  // leaves no foreground window at all for a while after another program's
+  // window has gone, though it makes this one active again.)
+  const HWND foreground = GetForegroundWindow();
+  return GetActiveWindow() == hwnd_ && (foreground == hwnd_ || !foreground);
+}
+
+void CefGameForm::FollowActivation(bool refocus) {
+  if (!cef_control_ || !hwnd_) return;
+  const bool active = IsActiveNow();
+  const bool changed = active_ != active;
+  active_ = active;
+  if (changed) cef_control_->SetAudioMuted(!active);
+  if (!active) {
+    if (changed) cef_control_->CancelFocusRequest();
+    return;
+  }
+  if (!changed && !refocus) return;
   cef_control_->SetFocus();
   // The kit keeps no track of the engine's focus across activations; the
   // engine is told on every one.

@@ -2,6 +2,7 @@
 // own, opened maximised with the address the login page navigated to.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "client/load_recovery.h"
@@ -37,7 +38,11 @@ class CefGameForm : public comp::ShadowWndBase {
   bool OnClicked(ui::EventArgs* args);
   void SetTitle();
   void OnSize(WPARAM size_type);
-  void OnActivate(bool active);
+  // What WM_ACTIVATE says is anyone's to post or send: the game follows
+  // whether this window really is the active one.
+  void OnActivateMessage(bool claims_active);
+  bool IsActiveNow() const;
+  void FollowActivation(bool refocus);
   // Keeps the title label within the room the title bar's buttons leave.
   void FitTitle();
   void SetEdgeSize(int pixels);
@@ -55,5 +60,6 @@ class CefGameForm : public comp::ShadowWndBase {
   ui::Button* max_button_ = nullptr;
   ui::Button* restore_button_ = nullptr;
   bool returned_to_start_ = false;
+  std::optional<bool> active_;  // what the browser was last told
   client::LoadRecovery recovery_;
 };

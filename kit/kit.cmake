@@ -9,6 +9,7 @@ orvel_portable_library(orvel_kit_rules
   core/image_string.cpp
   core/lang_file.cpp
   core/layout.cpp
+  core/message_rules.cpp
   core/values.cpp)
 target_link_libraries(orvel_kit_rules PUBLIC orvel_platform_portable orvel::pugixml)
 if(NOT WIN32)
@@ -20,6 +21,7 @@ endif()
 if(WIN32)
   add_library(orvel_kit_win32 STATIC
     base/framework_thread.cpp
+    base/message_guard.cpp
     base/message_loop.cpp
     comp/shadow_window.cpp
     comp/shadow_wnd_base.cpp

@@ -14,16 +14,12 @@
 #include "client/browser/cef/ref_counted.h"
 #include "client/browser/cef/string.h"
 #include "tests/browser/engine/host_report.h"
+#include "tests/lib/testkit/program.h"
 
 namespace {
 
 DWORD g_main_thread = 0;
 int g_close_delay_ms = 0;
-
-std::wstring ProgramFolder() {
-  const std::wstring p = host::ModulePath();
-  return p.substr(0, p.find_last_of(L"\\/") + 1);
-}
 
 class BareClient : public cef::RefCountedObject {
  public:
@@ -77,7 +73,7 @@ class BareClient : public cef::RefCountedObject {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   g_main_thread = GetCurrentThreadId();
-  const std::wstring folder = ProgramFolder();
+  const std::wstring folder = testkit::ProgramFolder();
   if (cef::LoadEngineLibrary(folder + L"cef").status != cef::LoadStatus::kLoaded) return 1;
   cef::Exports& api = cef::Api();
   cef_main_args_t args{instance};

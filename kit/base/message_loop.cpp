@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "kit/base/message_guard.h"
 #include "kit/base/thread_manager.h"
 
 namespace base {
@@ -107,9 +108,13 @@ class UIMessageLoopImpl : public MessageLoopProxy {
 
 UIMessageLoop::UIMessageLoop() : impl_(std::make_shared<UIMessageLoopImpl>()) {
   ThreadManager::SetCurrentLoop(impl_);
+  // Before any window of the thread exists: also the modal loops inside it
+  // (message boxes, moving and sizing) take messages through the guard.
+  GuardPostedMessages(GetCurrentThreadId());
 }
 
 UIMessageLoop::~UIMessageLoop() {
+  EndMessageGuards();
   ThreadManager::SetCurrentLoop(nullptr);
   impl_->Stop();
 }

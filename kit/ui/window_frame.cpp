@@ -42,6 +42,10 @@ bool Window::FrameMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* resul
   switch (msg) {
     case WM_NCCALCSIZE:
       return wparam != 0;  // the whole window is client area; the kit paints everything
+    case WM_ACTIVATE:
+      // The system makes a window the active one before it says so: a claim
+      // by anyone else gets no default handling, which would take the focus.
+      return LOWORD(wparam) != WA_INACTIVE && GetActiveWindow() != hwnd_;
     case WM_NCACTIVATE:
       *result = IsIconic(hwnd_) ? CallDefault(msg, wparam, lparam) : TRUE;
       return true;

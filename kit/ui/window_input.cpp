@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include "kit/core/message_rules.h"
 #include "kit/ui/window.h"
 
 namespace ui {
@@ -41,8 +42,9 @@ bool Window::InputMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* resul
   (void)wparam;
   *result = 0;
   // A hidden window gets no input from the player: a click posted to it by
-  // another program (the hidden start window's close button) is dropped.
-  if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST && !IsWindowVisible(hwnd_)) return true;
+  // another program (the hidden start window's close button), or a system
+  // command that would show it, is dropped. Also when sent.
+  if (IsInputMessage(msg) && !IsWindowVisible(hwnd_)) return true;
   switch (msg) {
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:

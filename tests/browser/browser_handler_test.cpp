@@ -14,7 +14,7 @@
 #include "client/browser/cef/exports.h"
 #include "client/browser/common/client_app.h"
 #include "kit/base/thread_check.h"
-#include "kit/base/thread_manager.h"
+#include "tests/lib/testkit/fake_loop.h"
 
 namespace {
 
@@ -80,44 +80,28 @@ struct FakeBrowser {
   int Refs() const { return f.refs + host.f.refs + main.f.refs; }
 };
 
-// The UI thread of the test: base::kUiThread with a queue drained by hand.
-struct TestLoop : base::MessageLoopProxy {
-  void Wake() override {}
-};
-
 class HandlerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    loop_ = std::make_shared<TestLoop>();
-    base::ThreadManager::SetCurrentLoop(loop_);
-    ASSERT_TRUE(base::ThreadManager::RegisterThread(base::kUiThread));
+    ASSERT_TRUE(ui_.registered());
     cef::Api().string_userfree_utf16_free = [](cef_string_userfree_t s) {
       cef::Clear(s);
       delete s;
     };
     count_before_ = browsers_.BrowserCount();
   }
-  void TearDown() override {
-    Drain();
-    base::ThreadManager::UnregisterThread();
-    base::ThreadManager::SetCurrentLoop(nullptr);
-  }
-  void Drain() {
-    std::vector<base::TaskQueue::Task> tasks;
-    do {
-      tasks.clear();
-      loop_->Queue().TakeDue(base::TaskQueue::Clock::now(), &tasks);
-      for (auto& t : tasks) t();
-    } while (!tasks.empty());
-  }
+  void TearDown() override { Drain(); }
+  void Drain() { ui_.loop().Drain(); }
   int Count() const { return browsers_.BrowserCount() - count_before_; }
   // A handler of the off-screen mode, the manager's initial one.
   cef::Ref<BrowserHandler> NewHandler(bool off_screen_rendering = true) {
     return cef::New<BrowserHandler>(browsers_, off_screen_rendering);
   }
 
+  // Outlives the UI thread's queue, whose tasks count into it.
   comp::BrowserCounter browsers_;
-  std::shared_ptr<TestLoop> loop_;
+  // The UI thread of the test, its queue drained by hand.
+  testkit::FakeKitThread ui_;
   int count_before_ = 0;
 };
 

@@ -45,6 +45,7 @@ TEST(AccessAddress, ValuesThatWouldChangeTheAddressAreEncoded) {
       {L"A-z.0~9!*'()_$,;:@/", L"x", L"&uid=A-z.0~9!*'()_$,;:@/&suid=x"},
       // A value must not open the game, add parameters or end the query.
       {L"1&m=game", L"x#y", L"&uid=1%26m%3Dgame&suid=x%23y"},
+      {L"a|b", L"|m=game", L"&uid=a%7Cb&suid=%7Cm%3Dgame"},  // "|" begins a game title
       {L"a b+c", L"%41?", L"&uid=a%20b%2Bc&suid=%2541%3F"},
       {L"t\tn\r\n\x7f", L"\x01", L"&uid=t%09n%0D%0A%7F&suid=%01"},
       {L"\u73a9\u5bb6", L"\u00e9", L"&uid=%E7%8E%A9%E5%AE%B6&suid=%C3%A9"},
@@ -307,6 +308,7 @@ TEST(NavigationPolicy, IdentifiersInQueriesAndTitlesDecideNothing) {
       {L"https://game.example/play/?m=game&uid=1|S1|", L""},
       {L"https://game.example/play/?m=game&uid=1|", L"|Bob"},
       {L"https://game.example/other/?uid=", L""},
+      {L"https://game.example/play/?uid=", L"&m=game"},
       {L"https://pay.example/pay/?uid=", L""},
       {L"https://elsewhere.example/?ref=", L""},
   };
@@ -319,6 +321,10 @@ TEST(NavigationPolicy, IdentifiersInQueriesAndTitlesDecideNothing) {
         if (value.find(L'&') != std::wstring::npos && value.find(L"m=game") != std::wstring::npos &&
             std::wstring(page.before).find(L'|') == std::wstring::npos) {
           continue;  // an unencoded "&m=game" is a parameter of the page's own
+        }
+        if (value.find(L'|') != std::wstring::npos &&
+            std::wstring(page.after).find(L"m=game") != std::wstring::npos) {
+          continue;  // an unencoded "|" begins the page's own title, its "m=game" in it
         }
         const std::wstring address = std::wstring(page.before) + value + page.after;
         EXPECT_EQ(DecideLoginNavigation(address, origins), expected) << address;

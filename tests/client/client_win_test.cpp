@@ -8,6 +8,7 @@
 #include "client/settings_file.h"
 #include "gtest/gtest.h"
 #include "platform/win/code_page.h"
+#include "tests/lib/testkit/program.h"
 
 namespace client {
 namespace {
@@ -73,10 +74,8 @@ TEST_F(SettingsFileTest, LongValueIsCutTo255Units) {
 }
 
 TEST(SettingsFilePath, IsNextToTheExecutableWhateverTheCurrentFolder) {
-  wchar_t exe[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, exe, MAX_PATH);
-  std::wstring folder(exe);
-  folder.resize(folder.find_last_of(L'\\') + 1);
+  const std::wstring folder = testkit::ProgramFolder();
+  ASSERT_FALSE(folder.empty());
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
   SetCurrentDirectoryW(temp);

@@ -5,7 +5,8 @@
 
 #include <wininet.h>
 
-#include <cstdio>
+#include "tests/lib/testkit/printer.h"
+#include "tests/lib/testkit/program.h"
 
 int wmain() {
   SYSTEMTIME time = {};
@@ -14,10 +15,6 @@ int wmain() {
   time.wDay = 1;
   wchar_t text[INTERNET_RFC1123_BUFSIZE * 2] = {};
   (void)InternetTimeFromSystemTimeW(&time, INTERNET_RFC1123_FORMAT, text, sizeof(text));
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(GetModuleHandleW(L"wininet.dll"), path, MAX_PATH);
-  char utf8[MAX_PATH * 3] = {};
-  WideCharToMultiByte(CP_UTF8, 0, path, -1, utf8, sizeof(utf8), nullptr, nullptr);
-  std::printf("%s\n", utf8);
+  testkit::PrintLine(testkit::ModulePath(GetModuleHandleW(L"wininet.dll")));
   return 0;
 }

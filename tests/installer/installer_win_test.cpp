@@ -14,15 +14,9 @@
 #include "platform/win/scoped.h"
 #include "installer/shortcuts.h"
 #include "installer/taskbar_pin.h"
+#include "tests/lib/testkit/program.h"
 
 namespace {
-
-std::wstring TestFolder() {
-  wchar_t path[MAX_PATH * 2] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH * 2);
-  std::wstring p = path;
-  return p.substr(0, p.rfind(L'\\') + 1);
-}
 
 // A scratch folder of its own under %TEMP%, removed with its files.
 class ScratchFolder {
@@ -122,7 +116,8 @@ TEST_F(InstallerWin, ShellLinkKeepsTargetFolderAndNoArguments) {
 TEST_F(InstallerWin, TaskbarVerbsAreIssuedOnTheLink) {
   ScratchFolder scratch(L"orvel-pin");
   const std::wstring target = scratch.path() + L"harmless_pin_target.exe";
-  ASSERT_TRUE(CopyFileW((TestFolder() + L"stand_in_client.exe").c_str(), target.c_str(), FALSE));
+  ASSERT_TRUE(CopyFileW((testkit::ProgramFolder() + L"stand_in_client.exe").c_str(), target.c_str(),
+                        FALSE));
   const std::wstring link = scratch.path() + L"Brisvane.lnk";
   ASSERT_TRUE(installer::CreateShellLink(target, link));
 
@@ -146,7 +141,8 @@ TEST_F(InstallerWin, TaskbarVerbsAreIssuedOnTheLink) {
 TEST_F(InstallerWin, SeesARunningProgramByNameInAnyCase) {
   ScratchFolder scratch(L"orvel-proc");
   const std::wstring exe = scratch.path() + L"Orvel_Probe.exe";
-  ASSERT_TRUE(CopyFileW((TestFolder() + L"stand_in_client.exe").c_str(), exe.c_str(), FALSE));
+  ASSERT_TRUE(
+      CopyFileW((testkit::ProgramFolder() + L"stand_in_client.exe").c_str(), exe.c_str(), FALSE));
   EXPECT_FALSE(installer::IsProcessRunning(L"orvel_probe.exe"));
 
   STARTUPINFOW startup = {};
@@ -169,9 +165,8 @@ TEST_F(InstallerWin, SeesARunningProgramByNameInAnyCase) {
 }
 
 TEST_F(InstallerWin, DoesNotCountItself) {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  const std::wstring own = path;
+  const std::wstring own = testkit::ModulePath();
+  ASSERT_FALSE(own.empty());
   EXPECT_FALSE(installer::IsProcessRunning(own.substr(own.rfind(L'\\') + 1)));
 }
 
@@ -181,10 +176,11 @@ TEST(DllSearch, SystemLibrariesComeFromTheSystemFolderByNameOnly) {
   ASSERT_GT(n, 0u);
   HMODULE wininet = platform::LoadSystemLibrary(L"wininet.dll");
   ASSERT_NE(wininet, nullptr);
-  wchar_t loaded[MAX_PATH] = {};
-  GetModuleFileNameW(wininet, loaded, MAX_PATH);
-  EXPECT_EQ(CompareStringOrdinal(loaded, static_cast<int>(n), system, static_cast<int>(n), TRUE),
-            CSTR_EQUAL);
+  const std::wstring loaded = testkit::ModulePath(wininet);
+  ASSERT_GE(loaded.size(), n);
+  EXPECT_EQ(
+      CompareStringOrdinal(loaded.c_str(), static_cast<int>(n), system, static_cast<int>(n), TRUE),
+      CSTR_EQUAL);
   for (const wchar_t* hostile :
        {L"", L"..\\wininet.dll", L"C:\\dl\\wininet.dll", L"sub/wininet.dll", L"C:wininet.dll"}) {
     EXPECT_EQ(platform::LoadSystemLibrary(hostile), nullptr);
@@ -234,7 +230,7 @@ ProbeRun RunFaultProbe(const wchar_t* mode) {
   startup.hStdOutput = write;
   startup.hStdError = write;
   PROCESS_INFORMATION info = {};
-  const std::wstring exe = TestFolder() + L"fault_probe.exe";
+  const std::wstring exe = testkit::ProgramFolder() + L"fault_probe.exe";
   std::wstring line = L"\"" + exe + L"\" " + mode;
   BOOL started = CreateProcessW(exe.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                 &startup, &info);

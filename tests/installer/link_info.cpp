@@ -6,19 +6,13 @@
 
 #include <shobjidl.h>
 
-#include <cstdio>
 #include <string>
 
+#include "platform/text/utf.h"
 #include "platform/win/scoped.h"
+#include "tests/lib/testkit/printer.h"
 
 namespace {
-
-std::string Utf8(const wchar_t* text) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string out(n > 0 ? n - 1 : 0, '\0');
-  if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text, -1, &out[0], n, nullptr, nullptr);
-  return out;
-}
 
 std::string Describe(const wchar_t* link_path) {
   platform::ComPtr<IShellLinkW> link;
@@ -33,7 +27,8 @@ std::string Describe(const wchar_t* link_path) {
   link->GetPath(target, MAX_PATH * 2, nullptr, SLGP_RAWPATH);
   link->GetWorkingDirectory(folder, MAX_PATH * 2);
   link->GetArguments(args, MAX_PATH * 2);
-  return Utf8(target) + "\t" + Utf8(folder) + "\t" + Utf8(args);
+  return platform::WideToUtf8(target) + "\t" + platform::WideToUtf8(folder) + "\t" +
+         platform::WideToUtf8(args);
 }
 
 // The link's own icon location; empty when it names none, and the shell
@@ -50,7 +45,7 @@ std::string IconOf(const wchar_t* link_path) {
       FAILED(link->GetIconLocation(icon, MAX_PATH * 2, &index))) {
     return "unreadable";
   }
-  return Utf8(icon) + "\t" + std::to_string(index);
+  return platform::WideToUtf8(icon) + "\t" + std::to_string(index);
 }
 
 }  // namespace
@@ -59,7 +54,7 @@ int wmain(int argc, wchar_t** argv) {
   platform::ScopedCom com;
   const bool icons = argc > 1 && lstrcmpW(argv[1], L"--icons") == 0;
   for (int i = icons ? 2 : 1; i < argc; ++i) {
-    std::printf("%s\n", (icons ? IconOf(argv[i]) : Describe(argv[i])).c_str());
+    testkit::PrintLine(icons ? IconOf(argv[i]) : Describe(argv[i]));
   }
   return 0;
 }

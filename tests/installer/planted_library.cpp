@@ -3,13 +3,16 @@
 // Flash plugin). Loading it leaves "<its path>.loaded" behind.
 #include <windows.h>
 
+#include <string>
+
+#include "tests/lib/testkit/program.h"
+
 extern "C" BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {
   if (reason != DLL_PROCESS_ATTACH) return TRUE;
-  wchar_t path[MAX_PATH + 8] = {};
-  const DWORD n = GetModuleFileNameW(self, path, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) return TRUE;
-  lstrcatW(path, L".loaded");
-  HANDLE marker = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  const std::wstring path = testkit::ModulePath(self);
+  if (path.empty()) return TRUE;
+  HANDLE marker = CreateFileW((path + L".loaded").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              0, nullptr);
   if (marker != INVALID_HANDLE_VALUE) CloseHandle(marker);
   return TRUE;
 }

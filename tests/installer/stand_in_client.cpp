@@ -10,38 +10,18 @@
 
 #include <string>
 
+#include "platform/text/utf.h"
 #include "platform/win/close_request.h"
-
-namespace {
-
-std::wstring OwnFolder() {
-  wchar_t path[MAX_PATH * 4] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
-  std::wstring p = path;
-  // Wine names a program started from a share "UNC\srv\share\...".
-  if (p.rfind(L"UNC\\", 0) == 0) p = L"\\" + p.substr(3);
-  return p.substr(0, p.rfind(L'\\') + 1);
-}
-
-void AppendUtf8(const std::wstring& file, const std::wstring& line) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string bytes(n > 0 ? n - 1 : 0, '\0');
-  if (n > 1) WideCharToMultiByte(CP_UTF8, 0, line.c_str(), -1, &bytes[0], n, nullptr, nullptr);
-  HANDLE h = CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return;
-  DWORD written = 0;
-  WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(h);
-}
-
-}  // namespace
+#include "tests/lib/testkit/printer.h"
+#include "tests/lib/testkit/program.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR args, int) {
-  const std::wstring folder = OwnFolder();
+  const std::wstring folder = testkit::ProgramFolder();
+  const std::wstring log = folder + L"stand_in_client.log";
   wchar_t cwd[MAX_PATH * 4] = {};
   GetCurrentDirectoryW(MAX_PATH * 4, cwd);
-  AppendUtf8(folder + L"stand_in_client.log", std::wstring(L"start ") + cwd + L"\n");
+  // A line that cannot be written shows in the test as a missing start.
+  (void)testkit::AppendLine(log, "start " + platform::WideToUtf8(cwd));
   if (std::wstring(args) != L"deaf") {
     WNDCLASSW window_class = {};
     window_class.lpfnWndProc = DefWindowProcW;
@@ -63,6 +43,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR args, int) {
       DispatchMessageW(&msg);
     }
   }
-  AppendUtf8(folder + L"stand_in_client.log", asked ? L"end on request\n" : L"end\n");
+  (void)testkit::AppendLine(log, asked ? "end on request" : "end");
   return 0;
 }

@@ -6,54 +6,38 @@
 
 #include <string>
 
-#include "kit/base/framework_thread.h"
 #include "kit/base/thread_manager.h"
 #include "kit/comp/shadow_wnd_base.h"
 #include "kit/comp/toast.h"
 #include "kit/ui/global_manager.h"
 #include "kit/ui/label.h"
 #include "kit/ui/window_impl_base.h"
+#include "tests/lib/testkit/described_window.h"
+#include "tests/lib/testkit/host_thread.h"
+#include "tests/lib/testkit/program.h"
 
 namespace {
 
-std::wstring ProgramFolder() {
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring p = path;
-  return p.substr(0, p.find_last_of(L"\\/") + 1);
-}
-
 template <typename Base>
-class HostWindow : public Base {
+class HostWindow : public testkit::DescribedWindow<Base> {
  public:
-  HostWindow(std::wstring cls, std::wstring folder, std::wstring file)
-      : cls_(std::move(cls)), folder_(std::move(folder)), file_(std::move(file)) {}
-  std::wstring GetWindowClassName() const override { return cls_; }
-  std::wstring GetSkinFolder() override { return folder_; }
-  std::wstring GetSkinFile() override { return file_; }
-  ui::Control* CreateControl(const std::wstring& name) override {
-    return name == L"CefControl" ? new ui::Control() : nullptr;  // browser stand-in
-  }
+  using testkit::DescribedWindow<Base>::DescribedWindow;
   // Closing the window ends the host.
   LRESULT OnClose(UINT, WPARAM, LPARAM, bool& handled) override {
     PostQuitMessage(0);
     handled = false;
     return 0;
   }
-
- private:
-  std::wstring cls_, folder_, file_;
 };
 
-class HostThread : public base::FrameworkThread {
+class Host : public testkit::HostThread {
  public:
-  explicit HostThread(std::wstring what) : FrameworkThread("KitHost"), what_(std::move(what)) {}
+  explicit Host(std::wstring what) : HostThread("KitHost"), what_(std::move(what)) {}
   int result = 0;
 
  private:
-  void Init() override {
-    base::ThreadManager::RegisterThread(0);
-    ui::GlobalManager::Startup(ProgramFolder() + L"resources\\", nullptr, false);
+  void Start() override {
+    ui::GlobalManager::Startup(testkit::ProgramFolder() + L"resources\\", nullptr, false);
     if (what_ == L"start") {
       auto* w = new HostWindow<ui::WindowImplBase>(L"Game_start", L"cef", L"basic.xml");
       Show(w, w->Create(nullptr, L"Game_start",
@@ -87,11 +71,7 @@ class HostThread : public base::FrameworkThread {
       }
     }
   }
-  void Cleanup() override {
-    ui::GlobalManager::Shutdown();
-    SetThreadWasQuitProperly(true);
-    base::ThreadManager::UnregisterThread();
-  }
+  void Stop() override { ui::GlobalManager::Shutdown(); }
   void Show(ui::Window* w, HWND h) {
     if (!h) return Fail();
     w->CenterWindow();
@@ -117,7 +97,7 @@ class HostThread : public base::FrameworkThread {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR cmd, int) {
-  HostThread thread(cmd && *cmd ? cmd : L"start");
-  int code = thread.RunOnCurrentThreadWithLoop(base::MessageLoopType::kUI);
-  return thread.result ? thread.result : code;
+  Host host(cmd && *cmd ? cmd : L"start");
+  int code = host.Run();
+  return host.result ? host.result : code;
 }

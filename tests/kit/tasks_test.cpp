@@ -8,6 +8,7 @@
 #include "kit/base/task_queue.h"
 #include "kit/base/thread_manager.h"
 #include "kit/base/weak_callback.h"
+#include "tests/lib/testkit/fake_loop.h"
 
 namespace base {
 namespace {
@@ -42,21 +43,9 @@ TEST(TaskQueue, ImmediateThenDueDelayedInOrder) {
   EXPECT_TRUE(q.Empty());
 }
 
-// A loop that runs its tasks when the test says so.
-class FakeLoop : public MessageLoopProxy {
- public:
-  void Wake() override { ++wakes; }
-  void RunDue() {
-    std::vector<TaskQueue::Task> due;
-    Queue().TakeDue(TaskQueue::Clock::now() + std::chrono::hours(1), &due);
-    for (auto& t : due) t();
-  }
-  std::atomic<int> wakes{0};
-};
-
 TEST(ThreadManager, RegisterPostAndUnregister) {
   EXPECT_FALSE(ThreadManager::RegisterThread(0));  // no loop on this thread
-  auto loop = std::make_shared<FakeLoop>();
+  auto loop = std::make_shared<testkit::FakeLoop>();
   ThreadManager::SetCurrentLoop(loop);
   EXPECT_EQ(ThreadManager::CurrentThreadId(), -1);
   ASSERT_TRUE(ThreadManager::RegisterThread(0));
@@ -78,7 +67,7 @@ TEST(ThreadManager, RegisterPostAndUnregister) {
   other.join();
   EXPECT_EQ(ran, 0);  // nothing runs before the loop does
   EXPECT_EQ(loop->wakes, 2);
-  loop->RunDue();
+  loop->RunDue(std::chrono::hours(1));
   EXPECT_EQ(ran, 11);
 
   EXPECT_TRUE(ThreadManager::UnregisterThread());

@@ -25,6 +25,8 @@
 #include "kit/ui/render.h"
 #include "kit/ui/rich_edit.h"
 #include "kit/ui/window_impl_base.h"
+#include "tests/lib/testkit/described_window.h"
+#include "tests/lib/testkit/program.h"
 
 // clang-format off
 #include <objidl.h>
@@ -35,14 +37,7 @@ namespace {
 
 using ui::UiRect;
 
-std::wstring ProgramFolder() {
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring p = path;
-  return p.substr(0, p.find_last_of(L"\\/") + 1);
-}
-
-std::wstring ResourceRoot() { return ProgramFolder() + L"resources\\"; }
+std::wstring ResourceRoot() { return testkit::ProgramFolder() + L"resources\\"; }
 
 // Pumps messages until `done` holds or `timeout_ms` passes; returns `done()`.
 bool PumpUntil(const std::function<bool()>& done, int timeout_ms) {
@@ -64,27 +59,8 @@ void Pump(int ms) {
   PumpUntil([] { return false; }, ms);
 }
 
-template <typename Base>
-class Described : public Base {
- public:
-  Described(std::wstring cls, std::wstring folder, std::wstring file)
-      : cls_(std::move(cls)), folder_(std::move(folder)), file_(std::move(file)) {}
-  std::wstring GetWindowClassName() const override { return cls_; }
-  std::wstring GetSkinFolder() override { return folder_; }
-  std::wstring GetSkinFile() override { return file_; }
-  // The browser element becomes a plain stand-in here.
-  ui::Control* CreateControl(const std::wstring& name) override {
-    return name == L"CefControl" ? new ui::Control() : nullptr;
-  }
-  void InitWindow() override { ++init_calls; }
-  int init_calls = 0;
-
- private:
-  std::wstring cls_, folder_, file_;
-};
-
-using PlainWindow = Described<ui::WindowImplBase>;
-using ShadowedWindow = Described<comp::ShadowWndBase>;
+using PlainWindow = testkit::DescribedWindow<ui::WindowImplBase>;
+using ShadowedWindow = testkit::DescribedWindow<comp::ShadowWndBase>;
 
 RECT WindowRect(HWND h) {
   RECT r = {};

@@ -10,10 +10,10 @@ set_property(SOURCE window_test.rc APPEND PROPERTY OBJECT_DEPENDS ${ORVEL_PRODUC
 # compiles them.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   orvel_wine_test(kit_window_test SOURCES window_test.cpp window_test.rc
-    LIBS orvel_kit_win32 orvel_settings TIMEOUT 240)
+    LIBS orvel_kit_win32 orvel_settings orvel_test_kit TIMEOUT 240)
 else()
   add_executable(kit_window_test window_test.cpp window_test.rc)
-  target_link_libraries(kit_window_test PRIVATE orvel_settings)
+  target_link_libraries(kit_window_test PRIVATE orvel_settings orvel_test_kit)
   orvel_warnings(kit_window_test)
   target_link_libraries(kit_window_test PRIVATE orvel_kit_win32 orvel::gmock orvel::gtest_main)
 endif()
@@ -21,11 +21,12 @@ add_dependencies(kit_window_test kit_test_resources)
 
 add_executable(wininfo ${PROJECT_SOURCE_DIR}/tests/tools/wininfo.cpp)
 orvel_warnings(wininfo)
+target_link_libraries(wininfo PRIVATE orvel_platform_portable)
 set_target_properties(wininfo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/tools)
 
 add_executable(kit_host WIN32 kit_host.cpp)
 orvel_warnings(kit_host)
-target_link_libraries(kit_host PRIVATE orvel_kit_win32)
+target_link_libraries(kit_host PRIVATE orvel_kit_win32 orvel_test_kit)
 target_link_options(kit_host PRIVATE -municode)
 add_dependencies(kit_host kit_test_resources)
 

@@ -8,6 +8,7 @@
 #include "gtest/gtest.h"
 #include "platform/win/code_page.h"
 #include "platform/win/files.h"
+#include "tests/lib/testkit/program.h"
 
 namespace platform {
 namespace {
@@ -77,8 +78,8 @@ class Scratch {
 
 TEST(ModulePath, IsThisProgramsFullPath) {
   const std::wstring path = ModulePath();
-  wchar_t expected[MAX_PATH * 2] = {};
-  ASSERT_GT(GetModuleFileNameW(nullptr, expected, MAX_PATH * 2), 0u);
+  const std::wstring expected = testkit::ModulePath();
+  ASSERT_FALSE(expected.empty());
   EXPECT_EQ(path, expected);
   EXPECT_TRUE(PathExists(path));
   EXPECT_FALSE(IsFolder(path));

@@ -18,18 +18,9 @@
 #include "installer/telemetry/http_client.h"
 #include "installer/telemetry/install_report.h"
 #include "installer/telemetry/machine_identity.h"
+#include "platform/text/utf.h"
 
 namespace {
-
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return std::string();
-  const int length = static_cast<int>(text.size());
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-  std::string bytes(size, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, &bytes[0], size, nullptr, nullptr);
-  return bytes;
-}
 
 std::string Hex(const std::string& bytes) {
   std::string hex;
@@ -42,7 +33,7 @@ std::string Hex(const std::string& bytes) {
 }
 
 void Print(const char* name, const std::wstring& value) {
-  std::printf("%s %s\n", name, Hex(Utf8(value)).c_str());
+  std::printf("%s %s\n", name, Hex(platform::WideToUtf8(value)).c_str());
 }
 
 // What is left of the request once the call has returned: request threads

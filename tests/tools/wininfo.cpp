@@ -13,6 +13,7 @@
 //   wininfo syscommand HWND min|max|restore|close|N   post WM_SYSCOMMAND
 //   wininfo command HWND ID                           post WM_COMMAND (a dialog button)
 //   wininfo post HWND MSG WPARAM LPARAM               post any message, as another program
+//   wininfo send HWND MSG WPARAM LPARAM               send it from this program's thread
 //   wininfo sendcreate HWND PARAM                     send WM_NCCREATE with lpCreateParams PARAM
 //   wininfo endchildren EXE CODE                      end with CODE every process named EXE
 //                                                     started by another one named EXE
@@ -31,20 +32,13 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "platform/text/utf.h"
 
-std::string Utf8(const std::wstring& w) {
-  if (w.empty()) return {};
-  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr,
-                              nullptr);
-  std::string s(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), &s[0], n, nullptr, nullptr);
-  return s;
-}
+namespace {
 
 std::string Json(const std::wstring& w) {
   std::string out = "\"";
-  for (char c : Utf8(w)) {
+  for (char c : platform::WideToUtf8(w)) {
     unsigned char u = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       out += '\\';
@@ -142,8 +136,8 @@ BOOL CALLBACK CollectChild(HWND h, LPARAM p) {
 
 int Usage() {
   fputs(
-      "usage: wininfo find|children|info|hittest|close|move|syscommand|command|post|sendcreate|"
-      "endchildren|fault ...\n",
+      "usage: wininfo find|children|info|hittest|close|move|syscommand|command|post|send|"
+      "sendcreate|endchildren|fault ...\n",
       stderr);
   return 2;
 }
@@ -288,12 +282,14 @@ int main(int argc, char** argv) {
   if (cmd == "command" && argc == 4) {
     return PostMessageW(h, WM_COMMAND, MAKEWPARAM(atoi(argv[3]), BN_CLICKED), 0) ? 0 : 1;
   }
-  if (cmd == "post" && argc == 6) {
+  if ((cmd == "post" || cmd == "send") && argc == 6) {
     auto number = [](const char* s) { return static_cast<uintptr_t>(strtoull(s, nullptr, 0)); };
-    return PostMessageW(h, static_cast<UINT>(number(argv[3])), number(argv[4]),
-                        static_cast<LPARAM>(number(argv[5])))
-               ? 0
-               : 1;
+    const UINT msg = static_cast<UINT>(number(argv[3]));
+    const WPARAM wparam = number(argv[4]);
+    const LPARAM lparam = static_cast<LPARAM>(number(argv[5]));
+    if (cmd == "post") return PostMessageW(h, msg, wparam, lparam) ? 0 : 1;
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(h, msg, wparam, lparam, SMTO_ABORTIFHUNG, 5000, &result) ? 0 : 1;
   }
   if (cmd == "sendcreate" && argc == 4) {
     CREATESTRUCTW cs = {};

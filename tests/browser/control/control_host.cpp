@@ -16,14 +16,15 @@
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/records.h"
 #include "client/browser/cef/string.h"
-#include "client/start_rules.h"
-#include "kit/base/framework_thread.h"
 #include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 #include "kit/ui/box.h"
 #include "kit/ui/button.h"
 #include "kit/ui/window.h"
+#include "platform/text/utf.h"
 #include "tests/browser/engine/host_report.h"
+#include "tests/lib/testkit/host_thread.h"
+#include "tests/lib/testkit/program.h"
 
 namespace {
 
@@ -88,13 +89,12 @@ class HostWindow : public ui::Window {
   }
 };
 
-class HostThread : public base::FrameworkThread {
+class Host : public testkit::HostThread {
  public:
-  HostThread() : FrameworkThread("MainThread") {}
+  Host() : HostThread("MainThread") {}
 
  private:
-  void Init() override {
-    base::ThreadManager::RegisterThread(base::kUiThread);
+  void Start() override {
     window_ = new HostWindow();
     window_->Create(nullptr, L"control_host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, false,
                     ui::UiRect(0, 0, 800, 600));
@@ -118,10 +118,9 @@ class HostThread : public base::FrameworkThread {
         cef::String(cef::WideToUtf16(host::SwitchValue(L"host-url", L"about:blank"))));
   }
 
-  void Cleanup() override {
+  void Stop() override {
     host::Report("loop_ended count " +
                  std::to_string(comp::CefManager::GetInstance()->BrowserCount()));
-    base::ThreadManager::UnregisterThread();
   }
 
   void SetHooks() {
@@ -144,11 +143,11 @@ class HostThread : public base::FrameworkThread {
     });
     control_->SetPopupCallback([](const std::wstring& url) {
       const bool here = url.find(L"inplace") != std::wstring::npos;
-      host::Report("popup " + host::Utf8(url) + (here ? " load" : " drop"));
+      host::Report("popup " + platform::WideToUtf8(url) + (here ? " load" : " drop"));
       return here;
     });
     control_->SetAddressChangeCallback(
-        [](const std::wstring& url) { host::Report("address " + host::Utf8(url)); });
+        [](const std::wstring& url) { host::Report("address " + platform::WideToUtf8(url)); });
     control_->SetDevToolsVisibilityCallback(
         [](bool visible) { host::Report(std::string("devtools ") + (visible ? "1" : "0")); });
   }
@@ -259,7 +258,7 @@ class HostThread : public base::FrameworkThread {
       ReplyWhen([] { return FindDevTools() == nullptr; }, DevToolsWindow, reply);
     } else if (op == "wait_flag") {
       // A file the test writes next to the host once it has looked.
-      const std::wstring flag = client::ProgramFolder(host::ModulePath()) + L"flag_" +
+      const std::wstring flag = testkit::ProgramFolder() + L"flag_" +
                                 cef::Utf16ToWide(cef::Utf8ToUtf16(JsonField(params, "name")));
       ReplyWhen([flag] { return GetFileAttributesW(flag.c_str()) != INVALID_FILE_ATTRIBUTES; },
                 [] { return std::string("{}"); }, reply, 600);
@@ -338,12 +337,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   comp::CefManager* manager = comp::CefManager::GetInstance();
   manager->PrepareRuntimeEnvironment();
   cef::SettingsScope settings;
-  const std::wstring cache = client::ProgramFolder(host::ModulePath()) + L"cef_temp\\";
+  const std::wstring cache = testkit::ProgramFolder() + L"cef_temp\\";
   if (!manager->Initialize(cache, settings.get(), false)) return 0;
   host::Report("browser_process");
   {
-    HostThread thread;
-    thread.RunOnCurrentThreadWithLoop(base::MessageLoopType::kUI);
+    Host thread;
+    thread.Run();
   }
   manager->Shutdown();
   host::Report("shutdown_done");

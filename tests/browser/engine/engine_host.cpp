@@ -20,19 +20,20 @@
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/records.h"
 #include "client/browser/cef/string.h"
-#include "client/start_rules.h"
-#include "kit/base/framework_thread.h"
 #include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
+#include "platform/text/utf.h"
 #include "tests/browser/engine/host_client.h"
 #include "tests/browser/engine/host_report.h"
+#include "tests/lib/testkit/host_thread.h"
+#include "tests/lib/testkit/program.h"
 
 namespace {
 
 std::string Env(const wchar_t* name) {
   wchar_t value[8192];
   DWORD n = GetEnvironmentVariableW(name, value, 8192);
-  return n < 8192 ? host::Utf8(std::wstring(value, n)) : std::string();
+  return n < 8192 ? platform::WideToUtf8(std::wstring(value, n)) : std::string();
 }
 
 int VisibleWindowsOfProcess() {
@@ -52,13 +53,12 @@ int VisibleWindowsOfProcess() {
   return count.n;
 }
 
-class HostThread : public base::FrameworkThread {
+class Host : public testkit::HostThread {
  public:
-  HostThread() : FrameworkThread("MainThread") {}
+  Host() : HostThread("MainThread") {}
 
  private:
-  void Init() override {
-    base::ThreadManager::RegisterThread(base::kUiThread);
+  void Start() override {
     client_ = cef::New<host::HostClient>();
     devtools_ = host::SwitchValue(L"host-devtools", L"");
     close_delay_ =
@@ -75,12 +75,11 @@ class HostThread : public base::FrameworkThread {
     }
   }
 
-  void Cleanup() override {
+  void Stop() override {
     host::Report("loop_ended count " +
                  std::to_string(comp::CefManager::GetInstance()->BrowserCount()) + " ms " +
                  std::to_string(host::MsSinceProcessStart()));
     client_.reset();
-    base::ThreadManager::UnregisterThread();
   }
 
   void OnLoadEnd() {
@@ -152,18 +151,18 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                (GetModuleHandleW(L"libcef.dll") ? "1" : "0"));
 
   cef::SettingsScope settings;
-  const std::wstring cache = client::ProgramFolder(host::ModulePath()) + L"cef_temp\\";
+  const std::wstring cache = testkit::ProgramFolder() + L"cef_temp\\";
   const bool browser_process = manager->Initialize(cache, settings.get(), false);
   if (!browser_process) {
     host::Report("subprocess_end visible_windows " + std::to_string(VisibleWindowsOfProcess()));
-    host::Report("subprocess_cmdline " + host::Utf8(GetCommandLineW()));
+    host::Report("subprocess_cmdline " + platform::WideToUtf8(GetCommandLineW()));
     return 0;
   }
   auto line = cef::Ref<cef_command_line_t>::Adopt(cef::Api().command_line_get_global());
   host::Report("browser_process " + cef::TakeUtf8(line->get_command_line_string(line.get())));
   {
-    HostThread thread;
-    thread.RunOnCurrentThreadWithLoop(base::MessageLoopType::kUI);
+    Host thread;
+    thread.Run();
   }
   manager->Shutdown();
   host::Report("shutdown_done");

@@ -3,17 +3,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
-namespace host {
+#include "tests/lib/testkit/printer.h"
 
-std::string Utf8(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                              nullptr, nullptr);
-  std::string out(n, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n,
-                      nullptr, nullptr);
-  return out;
-}
+namespace host {
 
 std::wstring SwitchValue(const std::wstring& name, const std::wstring& fallback) {
   int argc = 0;
@@ -29,23 +21,12 @@ std::wstring SwitchValue(const std::wstring& name, const std::wstring& fallback)
   return value;
 }
 
-std::wstring ModulePath() {
-  wchar_t path[MAX_PATH];
-  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return std::wstring(path, n);
-}
-
 void Report(const std::string& event) {
   wchar_t path[MAX_PATH];
   DWORD n = GetEnvironmentVariableW(L"ORVEL_HOST_REPORT", path, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) return;
-  HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  std::string line = std::to_string(GetCurrentProcessId()) + " " + event + "\n";
-  DWORD written = 0;
-  WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-  CloseHandle(file);
+  // A report that cannot be written shows as a missing line.
+  (void)testkit::AppendLine(path, std::to_string(GetCurrentProcessId()) + " " + event);
 }
 
 long long MsSinceProcessStart() {

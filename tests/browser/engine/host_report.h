@@ -10,11 +10,8 @@ namespace host {
 void Report(const std::string& event);
 // Milliseconds since this process was created.
 long long MsSinceProcessStart();
-std::string Utf8(const std::wstring& wide);
 // The value of "--name=value" on the command line (the last one given), "1"
 // for a bare "--name", else `fallback`.
 std::wstring SwitchValue(const std::wstring& name, const std::wstring& fallback);
-// Full path of this program.
-std::wstring ModulePath();
 
 }  // namespace host
