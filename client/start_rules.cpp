@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "platform/path/paths.h"
+
 namespace client {
 
 bool IsEngineSubprocess(const std::vector<std::wstring>& args) {
@@ -16,9 +18,9 @@ bool IsEngineSubprocess(const std::vector<std::wstring>& args) {
 }
 
 std::wstring ProgramFolder(std::wstring_view module_path) {
-  size_t cut = module_path.find_last_of(L"\\/");
-  if (cut == std::wstring_view::npos) return std::wstring();
-  return std::wstring(module_path.substr(0, cut + 1));
+  // Cut before the last component, so the separator stays as the path has it.
+  return std::wstring(
+      module_path.substr(0, module_path.size() - platform::LastComponent(module_path).size()));
 }
 
 std::wstring CacheFolder(std::wstring_view program_folder) {

@@ -12,8 +12,8 @@ namespace client {
 // the browser process never has one. `args` excludes the program name.
 bool IsEngineSubprocess(const std::vector<std::wstring>& args);
 
-// The module path cut after its last "\" or "/" (so it ends with the
-// separator); empty when the path holds neither.
+// The module path without its last component (so it ends with the
+// separator); empty when the path holds no folder.
 std::wstring ProgramFolder(std::wstring_view module_path);
 
 // The engine's cache folder: program folder + "cef_temp\".

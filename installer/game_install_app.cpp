@@ -5,6 +5,9 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "installer/archive/archive_sizes.h"
 #include "installer/archive/package_extraction.h"
 #include "installer/client_close.h"
@@ -21,7 +24,9 @@
 #include "installer/shortcuts.h"
 #include "installer/telemetry/install_report.h"
 #include "installer/uninstall_registration.h"
+#include "platform/path/paths.h"
 #include "platform/win/files.h"
+#include "platform/win/os_version.h"
 #include "platform/win/scoped.h"
 
 namespace installer {
@@ -36,12 +41,11 @@ constexpr DWORD kReportsWaitMs = 3 * kMostReportTimeMs + 1000;
 
 // The folder or its nearest parent that exists: the disk the folder is on.
 std::wstring ExistingFolderOf(std::wstring path) {
-  while (!path.empty() && path.back() == L'\\') path.pop_back();
   while (!path.empty() && !platform::PathExists(path)) {
-    const size_t cut = path.rfind(L'\\');
-    path.resize(cut == std::wstring::npos ? 0 : cut);
+    std::wstring up = platform::FolderOf(path);
+    path = up == path ? std::wstring() : std::move(up);  // a missing root: no disk known
   }
-  return path.empty() ? path : path + L"\\";
+  return platform::WithTrailingSeparator(path);
 }
 
 std::wstring Kibibytes(uint64_t bytes) { return std::to_wstring(bytes / 1024) + L" KiB"; }
@@ -59,8 +63,8 @@ std::vector<PackageFile> ListedPackageFiles() {
 std::wstring InstallFolderPath() {
   const std::wstring appdata = GetShellFolder(CSIDL_APPDATA);
   if (appdata.empty()) return L"";
-  const std::wstring root = appdata.back() == L'\\' ? appdata : appdata + L"\\";
-  return root + kVendorFolderName + L"\\" + kGameFolderName + L"\\";
+  return platform::WithTrailingSeparator(
+      platform::JoinPath(platform::JoinPath(appdata, kVendorFolderName), kGameFolderName));
 }
 
 bool CGameInstallApp::InitInstance() {
@@ -289,6 +293,11 @@ bool CGameInstallApp::CloseRunningClient(InstallLog& log, const Run& run) {
 
 bool CGameInstallApp::SwapIn(InstallLog& log, Run& run) {
   for (const PackageFile& file : run.package_files) run.swapped.push_back(file.path);
+  // The client last: a run ended midway leaves the old client in place,
+  // which hands over to the update's installer again at its next start.
+  std::stable_partition(run.swapped.begin(), run.swapped.end(), [](const std::wstring& path) {
+    return _wcsicmp(path.c_str(), kClientExe) != 0;
+  });
   const Said swapped = log.Timed(L"swap", L"", [&] {
     const SwapOutcome outcome = SwapIntoPlace(run.staging, run.install, run.backup, run.swapped);
     if (outcome.placed) return Said{true, std::to_wstring(run.swapped.size()) + L" files in place"};
@@ -322,7 +331,7 @@ void CGameInstallApp::StartClient(InstallLog& log, const Run& run) {
 }
 
 void CGameInstallApp::MakeShortcuts(InstallLog& log, const Run& run) {
-  if (IsWindows7(QueryOsVersion())) {
+  if (IsWindows7(platform::QueryOsVersion())) {
     (void)log.Timed(L"taskbar pin", L"", [&] {
       PinToTaskbar(uninstall_items_, run.install);
       return std::wstring(L"requested");

@@ -2,12 +2,12 @@
 
 #include <cwctype>
 
+#include "platform/path/paths.h"
+
 namespace installer {
 
 InstallerIdentity IdentityFromModulePath(const std::wstring& module_path) {
-  std::wstring name = module_path;
-  size_t slash = name.rfind(L'\\');
-  if (slash != std::wstring::npos) name.erase(0, slash + 1);
+  std::wstring name = platform::LastComponent(module_path);
   // A browser's duplicate suffix " (1).exe" takes the extension with it.
   size_t space = name.rfind(L' ');
   if (space != std::wstring::npos) name.erase(space);
@@ -16,11 +16,6 @@ InstallerIdentity IdentityFromModulePath(const std::wstring& module_path) {
   size_t underscore = name.find(L'_');
   if (underscore == std::wstring::npos) return {name, L""};
   return {name.substr(0, underscore), name.substr(underscore + 1)};
-}
-
-bool IsWindows7(const OsVersion& version) {
-  return version.queried && version.platform == kPlatformWin32Nt && version.major == 6 &&
-         version.minor == 1;
 }
 
 bool PinAllowedByVersion(const OsVersion& version) {

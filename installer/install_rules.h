@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/win/os_version.h"
+
 namespace installer {
 
 // The two player identifiers an installer carries in its own file name.
@@ -17,19 +19,13 @@ struct InstallerIdentity {
 // the last space, extension dropped, split at the first "_".
 InstallerIdentity IdentityFromModulePath(const std::wstring& module_path);
 
-// The system version as this program is told it.
-struct OsVersion {
-  bool queried = false;  // the version query succeeded
-  unsigned long platform = 0;
-  unsigned long major = 0;
-  unsigned long minor = 0;
-};
-
-inline constexpr unsigned long kPlatformWin32Nt = 2;
+// The system version's one home is the platform layer.
+using platform::kPlatformWin32Nt;
+using platform::OsVersion;
 
 // The install flow pins to the taskbar on Windows 7 (6.1) only; later systems
 // report 6.2 to a program whose manifest lists no supported systems.
-bool IsWindows7(const OsVersion& version);
+using platform::IsWindows7;
 
 // The pin step's own guard: NT 6.0 to 6.3.
 bool PinAllowedByVersion(const OsVersion& version);

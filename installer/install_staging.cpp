@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/path/paths.h"
 #include "platform/win/files.h"
 #include "platform/win/scoped.h"
 
@@ -22,11 +23,6 @@ struct CryptHashTraits {
   static bool IsValid(Value v) { return v != 0; }
   static void Close(Value v) { (void)CryptDestroyHash(v); }
 };
-
-std::wstring FolderPart(const std::wstring& path) {
-  const size_t cut = path.rfind(L'\\');
-  return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
-}
 
 std::string HexOf(const BYTE* bytes, DWORD size) {
   static const char kDigits[] = "0123456789abcdef";
@@ -73,7 +69,7 @@ bool FileMatches(const std::wstring& path, const PackageFile& want) {
 
 bool MoveFile(const std::wstring& from, const std::wstring& to, DWORD flags) {
   // The folders of the new tree may not be there yet.
-  const std::wstring folder = FolderPart(to);
+  const std::wstring folder = platform::FolderOf(to);
   if (!folder.empty() && !platform::IsFolder(folder)) (void)platform::CreateFolderTree(folder);
   return MoveFileExW(from.c_str(), to.c_str(), flags | MOVEFILE_WRITE_THROUGH) != FALSE;
 }
@@ -86,12 +82,14 @@ template <typename OnFile>
 void ForEachFile(const std::wstring& root, const std::wstring& relative, const OnFile& on_file) {
   WIN32_FIND_DATAW found = {};
   const std::wstring folder = relative.empty() ? root : root + relative;
-  const platform::ScopedFind search(FindFirstFileW((folder + L"\\*").c_str(), &found));
+  const platform::ScopedFind search(
+      FindFirstFileW(platform::JoinPath(folder, L"*").c_str(), &found));
   if (!search) return;
   do {
     const std::wstring name = found.cFileName;
     if (name == L"." || name == L"..") continue;
-    const std::wstring path = relative.empty() ? L"\\" + name : relative + L"\\" + name;
+    // Paths below the root start with a separator.
+    const std::wstring path = platform::JoinPath(relative.empty() ? L"\\" : relative, name);
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !IsLink(found.dwFileAttributes)) {
       ForEachFile(root, path, on_file);
     } else if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -175,11 +173,12 @@ bool RemoveFolderTree(const std::wstring& folder) {
   }
   if (!IsLink(attributes)) {
     WIN32_FIND_DATAW found = {};
-    const platform::ScopedFind search(FindFirstFileW((root + L"\\*").c_str(), &found));
+    const platform::ScopedFind search(
+        FindFirstFileW(platform::JoinPath(root, L"*").c_str(), &found));
     if (search) {
       do {
         const std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..") (void)RemoveFolderTree(root + L"\\" + name);
+        if (name != L"." && name != L"..") (void)RemoveFolderTree(platform::JoinPath(root, name));
       } while (FindNextFileW(search.get(), &found));
     }
   }

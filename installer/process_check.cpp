@@ -7,15 +7,11 @@
 #include <vector>
 
 #include "installer/install_rules.h"
+#include "platform/path/paths.h"
 #include "platform/win/scoped.h"
 
 namespace installer {
 namespace {
-
-std::wstring BaseName(const std::wstring& path) {
-  size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
 
 // The 32-bit installer cannot list the modules of the 64-bit client, so the
 // image name comes first; the module list is the fallback.
@@ -24,7 +20,8 @@ std::wstring ProcessBaseName(DWORD pid) {
   if (limited) {
     wchar_t path[MAX_PATH * 4] = {};
     DWORD size = static_cast<DWORD>(sizeof(path) / sizeof(path[0]));
-    if (QueryFullProcessImageNameW(limited.get(), 0, path, &size)) return BaseName(path);
+    if (QueryFullProcessImageNameW(limited.get(), 0, path, &size))
+      return platform::LastComponent(path);
   }
   platform::ScopedHandle process(
       OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid));

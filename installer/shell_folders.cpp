@@ -13,6 +13,8 @@ const KNOWNFOLDERID* KnownFolderOf(int csidl) {
   switch (csidl) {
     case CSIDL_APPDATA:
       return &FOLDERID_RoamingAppData;
+    case CSIDL_LOCAL_APPDATA:
+      return &FOLDERID_LocalAppData;
     case CSIDL_PROGRAMS:
       return &FOLDERID_Programs;
     case CSIDL_DESKTOP:
@@ -38,17 +40,6 @@ std::wstring GetShellFolder(int csidl) {
   while (folder.size() > 3 && folder.back() == L'\\') folder.pop_back();
   // A relative or device answer would put files at the current drive's root.
   return IsAbsoluteFolder(folder) ? folder : std::wstring();
-}
-
-OsVersion QueryOsVersion() {
-  OSVERSIONINFOW info = {};
-  info.dwOSVersionInfoSize = sizeof(info);
-  OsVersion version;
-  version.queried = GetVersionExW(&info) != FALSE;
-  version.platform = info.dwPlatformId;
-  version.major = info.dwMajorVersion;
-  version.minor = info.dwMinorVersion;
-  return version;
 }
 
 }  // namespace installer

@@ -1,5 +1,4 @@
-// What the system tells this program: the shell's special folders and the
-// system version.
+// What the shell tells this program: its special folders.
 #pragma once
 
 #include <string>
@@ -13,7 +12,5 @@ namespace installer {
 // cannot resolve it to an absolute path. There is no fallback: a caller
 // that gets nothing writes nothing.
 std::wstring GetShellFolder(int csidl);
-
-OsVersion QueryOsVersion();
 
 }  // namespace installer

@@ -6,6 +6,7 @@
 
 #include "installer/install_rules.h"
 #include "installer/product.h"
+#include "platform/path/paths.h"
 #include "platform/win/files.h"
 #include "platform/win/scoped.h"
 #include "installer/shell_folders.h"
@@ -146,9 +147,10 @@ bool WriteUninstallList(const UninstallItems& items, const std::wstring& install
   (void)doc->put_validateOnParse(VARIANT_FALSE);
   (void)doc->put_resolveExternals(VARIANT_FALSE);
 
-  const std::wstring folder = install_folder + kUninstallListFolder;
-  if (!platform::PathExists(folder)) (void)CreateDirectoryW(folder.c_str(), nullptr);
-  const std::wstring path = folder + L"\\" + kUninstallListFile;
+  const std::wstring folder = platform::JoinPath(install_folder, kUninstallListFolder);
+  // Only the list's own folder: the install folder is there already.
+  (void)platform::CreateFolderTree(folder, folder.size());  // a failure fails the save
+  const std::wstring path = platform::JoinPath(folder, kUninstallListFile);
   const std::wstring aside = path + L".new";
 
   platform::ComPtr<IXMLDOMElement> root;

@@ -78,10 +78,14 @@ std::optional<Manifest> VerifiedManifest(const UpdateConfig& config, const std::
 
 void Remove(const std::wstring& path) { (void)DeleteFileW(path.c_str()); }  // may be absent
 
+// An installer still running (it starts the client it installed) cannot be
+// removed yet: the kept manifest then stays, so that a later look removes
+// them both.
 void RemovePending(const UpdateConfig& config) {
-  for (const std::wstring& name :
-       {std::wstring(kManifestFile), std::wstring(kSignatureFile), std::wstring(kAttemptsFile),
-        config.installer_name, config.installer_name + kPartSuffix}) {
+  const std::wstring installer = config.folder + config.installer_name;
+  if (!DeleteFileW(installer.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) return;
+  for (const std::wstring& name : {config.installer_name + kPartSuffix, std::wstring(kAttemptsFile),
+                                   std::wstring(kSignatureFile), std::wstring(kManifestFile)}) {
     Remove(config.folder + name);
   }
 }
@@ -113,22 +117,24 @@ bool Download(const UpdateConfig& config, const Manifest& manifest, const std::w
                  written == piece.size();
         });
   }
+  // Each failure removes the part before it is logged: on a full disk the
+  // log line only fits once the part has gone.
   if (outcome.error != FetchError::kNone || outcome.bytes != manifest.size) {
+    Remove(part);
     // The only way to end early without an error: the server closed.
     LogFetch(config, outcome.error == FetchError::kNone ? "download: short" : "download", outcome);
-    Remove(part);
     return false;
   }
   if (!Matches(part, manifest)) {
-    Log(config.folder, "download: SHA-256 differs from the manifest's");
     Remove(part);
+    Log(config.folder, "download: SHA-256 differs from the manifest's");
     return false;
   }
   std::string trust;
   SignerVerdict signer = CompareSigners(part, config.own_program, &trust);
   if (signer == SignerVerdict::kOtherSigner) {
-    Log(config.folder, "download: not signed by the client's signer (" + trust + ")");
     Remove(part);
+    Log(config.folder, "download: not signed by the client's signer (" + trust + ")");
     return false;
   }
   if (signer == SignerVerdict::kOwnUnsigned) {
@@ -208,7 +214,9 @@ CheckResult CheckOnce(const UpdateConfig& config, const std::atomic<bool>& stop)
       return CheckResult::kFailed;
     }
     Log(config.folder, std::string("manifest: ") + ErrorText(error));
-    return error == ManifestError::kNotNewer ? CheckResult::kUpToDate : CheckResult::kFailed;
+    if (error != ManifestError::kNotNewer) return CheckResult::kFailed;
+    (void)ReadyInstaller(config);  // removes what an applied update left
+    return CheckResult::kUpToDate;
   }
   const std::wstring installer = config.folder + config.installer_name;
   const std::wstring part = installer + kPartSuffix;
@@ -229,8 +237,8 @@ CheckResult CheckOnce(const UpdateConfig& config, const std::atomic<bool>& stop)
     return stop.load() ? CheckResult::kStopped : CheckResult::kFailed;
   }
   if (!MoveFileExW(part.c_str(), installer.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    Log(config.folder, "download: cannot be put in place");
     Remove(part);
+    Log(config.folder, "download: cannot be put in place");
     return CheckResult::kFailed;
   }
   Log(config.folder,

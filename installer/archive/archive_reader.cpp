@@ -3,6 +3,7 @@
 #include "installer/archive/entry_attributes.h"
 #include "installer/archive/entry_name.h"
 #include "installer/archive/win32_file_functions.h"
+#include "platform/path/paths.h"
 #include "platform/win/files.h"
 #include "platform/win/scoped.h"
 
@@ -33,10 +34,6 @@ FILETIME DosTimeToUtc(const archive::DosDateTime& dos) {
   return utc;
 }
 
-bool EndsWithSeparator(const std::wstring& text) {
-  return !text.empty() && (text.back() == L'\\' || text.back() == L'/');
-}
-
 // A new file is made in one look-up of its name: under Wine each look-up of
 // a name not yet there reads the whole folder (names match regardless of
 // case), so a second one doubled the cost of every file of a big folder.
@@ -63,15 +60,15 @@ uint32_t ArchiveReader::Open(const std::wstring& path) {
   cached_index_ = -1;
   wchar_t current[MAX_PATH + 1] = {};
   const DWORD length = GetCurrentDirectoryW(MAX_PATH + 1, current);
-  base_folder_.assign(current, length <= MAX_PATH ? length : 0);
-  if (!EndsWithSeparator(base_folder_)) base_folder_ += L'\\';
+  // A current folder too long to read leaves names relative to it.
+  base_folder_ =
+      platform::WithTrailingSeparator(std::wstring_view(current, length <= MAX_PATH ? length : 0));
   return archive::kOk;
 }
 
 uint32_t ArchiveReader::SetBaseFolder(const std::wstring& folder) {
   if (!walker_.IsOpen() || folder.empty()) return archive::kBadArguments;
-  base_folder_ = folder;
-  if (!EndsWithSeparator(base_folder_)) base_folder_ += L'\\';
+  base_folder_ = platform::WithTrailingSeparator(folder);
   return archive::kOk;
 }
 
@@ -116,7 +113,8 @@ uint32_t ArchiveReader::GetEntry(int32_t index, ArchiveEntry* entry) {
 void ArchiveReader::EnsureFolder(const std::wstring& folder_part) const {
   // The base folder one level, then each level of the part top down; the
   // file create reports what could not be made.
-  (void)platform::CreateFolderTree(base_folder_ + folder_part, base_folder_.size() - 1);
+  (void)platform::CreateFolderTree(base_folder_ + folder_part,
+                                   base_folder_.empty() ? 0 : base_folder_.size() - 1);
 }
 
 uint32_t ArchiveReader::CopyData(HANDLE file) {

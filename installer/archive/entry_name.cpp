@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
+#include "platform/path/paths.h"
 #include "platform/text/utf.h"
 
 namespace archive {
 namespace {
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+using platform::IsPathSeparator;
 
 bool IsDotsAndSpacesParent(std::wstring_view segment) {
   size_t dots = 0;
@@ -65,7 +67,7 @@ std::wstring CleanEntryName(std::wstring name) {
       name.erase(0, 2);
       continue;
     }
-    if (!name.empty() && IsSeparator(name[0])) {
+    if (!name.empty() && IsPathSeparator(name[0])) {
       name.erase(0, 1);
       continue;
     }
@@ -83,12 +85,12 @@ std::wstring CleanEntryName(std::wstring name) {
 }
 
 bool IsSafeEntryName(std::wstring_view name) {
-  if (!name.empty() && IsSeparator(name[0])) return false;
+  if (!name.empty() && IsPathSeparator(name[0])) return false;
   if (name.size() >= 2 && name[1] == L':') return false;
   size_t start = 0;
   while (start <= name.size()) {
     size_t end = start;
-    while (end < name.size() && !IsSeparator(name[end])) ++end;
+    while (end < name.size() && !IsPathSeparator(name[end])) ++end;
     const std::wstring_view segment = name.substr(start, end - start);
     // A colon left after cleaning names a device ("NUL:") or a stream ("a:s").
     if (segment.find(L':') != std::wstring_view::npos) return false;
@@ -99,9 +101,8 @@ bool IsSafeEntryName(std::wstring_view name) {
 }
 
 EntryPath SplitEntryPath(const std::wstring& name) {
-  const size_t cut = name.find_last_of(L"\\/");
-  if (cut == std::wstring::npos) return {L"", name};
-  return {name.substr(0, cut + 1), name.substr(cut + 1)};
+  std::wstring file = platform::LastComponent(name);
+  return {name.substr(0, name.size() - file.size()), std::move(file)};
 }
 
 }  // namespace archive

@@ -30,7 +30,7 @@ bool IsSafeEntryName(std::wstring_view name);
 
 // Where an entry goes under the base folder.
 struct EntryPath {
-  std::wstring folder;  // up to and including the last "\" or "/"; may be empty
+  std::wstring folder;  // up to and including the last separator; may be empty
   std::wstring file;    // the rest; the whole name when there is no separator
 };
 

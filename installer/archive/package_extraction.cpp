@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/path/paths.h"
 #include "platform/win/files.h"
 #include "platform/win/scoped.h"
 
@@ -22,9 +23,7 @@ bool FileExists(const std::wstring& path) {
 // Present when a search inside it finds a first entry that is a folder or
 // an archived file (the "." entry of any ordinary folder).
 bool FolderPresent(const std::wstring& folder) {
-  std::wstring pattern = folder;
-  if (pattern.back() != L'\\') pattern += L'\\';
-  pattern += L"*.*";
+  const std::wstring pattern = platform::JoinPath(folder, L"*.*");
   WIN32_FIND_DATAW found;
   if (!platform::ScopedFind(FindFirstFileW(pattern.c_str(), &found))) return false;
   return (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE)) != 0;

@@ -12,6 +12,7 @@
 #include "installer/product.h"
 #include "platform/win/scoped.h"
 #include "installer/shell_folders.h"
+#include "platform/path/paths.h"
 #include "platform/win/files.h"
 #include "installer/uninstaller/uninstall_actions.h"
 #include "installer/uninstaller/uninstall_list.h"
@@ -57,15 +58,16 @@ int Run() {
                 MB_OK | MB_ICONINFORMATION);
   };
   const std::wstring own_path = uninstaller::FromModulePath(platform::ModulePath());
-  const std::wstring install_folder = own_path.substr(0, own_path.rfind(L'\\'));
+  const std::wstring install_folder = platform::FolderOf(own_path);
 
   std::string xml;
   installer::UninstallItems items;
-  const std::wstring list_path = install_folder + L"\\" + installer::kUninstallListFolder + L"\\" +
-                                 installer::kUninstallListFile;
-  const uninstaller::UninstallPlaces places = {install_folder,
-                                               installer::GetShellFolder(CSIDL_PROGRAMS),
-                                               installer::GetShellFolder(CSIDL_DESKTOP)};
+  const std::wstring list_path =
+      platform::JoinPath(platform::JoinPath(install_folder, installer::kUninstallListFolder),
+                         installer::kUninstallListFile);
+  const uninstaller::UninstallPlaces places = {
+      install_folder, installer::GetShellFolder(CSIDL_PROGRAMS),
+      installer::GetShellFolder(CSIDL_DESKTOP), installer::GetShellFolder(CSIDL_LOCAL_APPDATA)};
   const uninstaller::UninstallPlan shapes = uninstaller::PlanInstallationShapes(places);
   // An entry naming another uninstaller is another installation's.
   const auto entry = uninstaller::ReadEntryUninstallString();

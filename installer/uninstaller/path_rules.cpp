@@ -1,11 +1,13 @@
 #include "installer/uninstaller/path_rules.h"
 
+#include "platform/path/paths.h"
+
 namespace uninstaller {
 namespace {
 
 wchar_t Fold(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c; }
 
-bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+using platform::IsPathSeparator;
 
 bool IsBadComponent(const std::wstring& part) {
   if (part == L"." || part == L"..") return true;
@@ -27,7 +29,7 @@ bool AppendComponents(const std::wstring& path, size_t from, size_t required,
   size_t count = 0;
   for (size_t i = from; i <= path.size(); ++i) {
     wchar_t c = i < path.size() ? path[i] : L'\\';
-    if (!IsSeparator(c)) {
+    if (!IsPathSeparator(c)) {
       part += c;
       continue;
     }
@@ -50,14 +52,14 @@ bool AppendComponents(const std::wstring& path, size_t from, size_t required,
 std::optional<std::wstring> NormalizePath(const std::wstring& path) {
   if (path.size() < 3) return std::nullopt;
   std::wstring result;
-  if (IsSeparator(path[0]) && IsSeparator(path[1])) {
+  if (IsPathSeparator(path[0]) && IsPathSeparator(path[1])) {
     result = L"\\\\";
     if (!AppendComponents(path, 2, 2, result)) return std::nullopt;
     return result;
   }
   wchar_t drive = path[0];
   bool letter = (drive >= L'A' && drive <= L'Z') || (drive >= L'a' && drive <= L'z');
-  if (!letter || path[1] != L':' || !IsSeparator(path[2])) return std::nullopt;
+  if (!letter || path[1] != L':' || !IsPathSeparator(path[2])) return std::nullopt;
   result.assign(1, drive >= L'a' ? static_cast<wchar_t>(drive - 32) : drive);
   result += L":\\";
   if (!AppendComponents(path, 3, 0, result)) return std::nullopt;
@@ -76,8 +78,7 @@ std::optional<std::wstring> PartBelow(const std::wstring& path, const std::wstri
   auto p = NormalizePath(path);
   auto r = NormalizePath(root);
   if (!p || !r) return std::nullopt;
-  std::wstring prefix = *r;
-  if (prefix.back() != L'\\') prefix += L'\\';
+  const std::wstring prefix = platform::WithTrailingSeparator(*r);
   if (p->size() <= prefix.size() || !EqualsIgnoringCase(p->substr(0, prefix.size()), prefix)) {
     return std::nullopt;
   }
@@ -106,16 +107,6 @@ std::wstring FromModulePath(const std::wstring& module_path) {
     return L"\\\\" + module_path.substr(kWineUnc.size());
   }
   return module_path;
-}
-
-std::wstring LastComponent(const std::wstring& normalized_path) {
-  size_t slash = normalized_path.rfind(L'\\');
-  return slash == std::wstring::npos ? normalized_path : normalized_path.substr(slash + 1);
-}
-
-std::wstring ParentOf(const std::wstring& normalized_path) {
-  size_t slash = normalized_path.rfind(L'\\');
-  return slash == std::wstring::npos ? std::wstring() : normalized_path.substr(0, slash);
 }
 
 bool IsPlainName(const std::wstring& name) {

@@ -32,12 +32,6 @@ std::optional<std::wstring> FromFinalPath(const std::wstring& final_path);
 // started from a share as "UNC\srv\share\..."; that becomes "\\srv\share\...".
 std::wstring FromModulePath(const std::wstring& module_path);
 
-// The last component of a normalized path ("C:\a\brsvgw2" -> "brsvgw2").
-std::wstring LastComponent(const std::wstring& normalized_path);
-
-// The path without its last component ("C:\a\b" -> "C:\a").
-std::wstring ParentOf(const std::wstring& normalized_path);
-
 // A single component ("Brisvane.lnk", "brsvgw2"): no separators, nothing
 // NormalizePath would refuse.
 bool IsPlainName(const std::wstring& name);

@@ -8,6 +8,8 @@
 #include "installer/install_rules.h"
 #include "installer/shell_folders.h"
 #include "installer/product.h"
+#include "platform/path/paths.h"
+#include "platform/win/os_version.h"
 #include "platform/win/scoped.h"
 #include "installer/taskbar_pin.h"
 #include "installer/uninstaller/path_rules.h"
@@ -52,8 +54,7 @@ Found OpenInPlace(const std::wstring& path, const std::wstring& place, DWORD acc
                            nullptr));
   if (!handle) return IsMissing(GetLastError()) ? Found::kMissing : Found::kUnavailable;
   const auto final = FinalPathOf(handle.get());
-  const std::wstring expected =
-      (root_final->back() == L'\\' ? *root_final : *root_final + L"\\") + *part;
+  const std::wstring expected = platform::JoinPath(*root_final, *part);
   return final && EqualsIgnoringCase(*final, expected) ? Found::kHere : Found::kElsewhere;
 }
 
@@ -144,7 +145,7 @@ Left RemoveInPlace(const std::wstring& path, const std::wstring& place, What wha
   Left content = Left::kNothing;
   if (what == What::kTree && !link) {
     for (const Entry& entry : ListFolder(handle.get())) {
-      content = Worse(content, RemoveInPlace(path + L"\\" + entry.name, place,
+      content = Worse(content, RemoveInPlace(platform::JoinPath(path, entry.name), place,
                                              entry.folder ? What::kTree : What::kFile, outcome));
     }
   }
@@ -162,7 +163,7 @@ bool DeleteUninstallKey(const std::wstring& name) {
 
 void UnpinIfPinned(const PlannedStep& step) {
   // Pins are made on Windows 7 only; elsewhere the verb could start the link.
-  if (!installer::IsWindows7(installer::QueryOsVersion())) return;
+  if (!platform::IsWindows7(platform::QueryOsVersion())) return;
   platform::ScopedHandle handle;
   if (OpenInPlace(step.target, step.place, 0, handle) != Found::kHere) return;
   if (AttributesOf(handle.get()) & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
@@ -245,7 +246,7 @@ void RemoveSelf(const std::wstring& own_path, const std::wstring& install_folder
   wchar_t system[MAX_PATH] = {};
   UINT n = GetSystemDirectoryW(system, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) return;
-  const std::wstring cmd = std::wstring(system) + L"\\cmd.exe";
+  const std::wstring cmd = platform::JoinPath(system, L"cmd.exe");
   std::wstring remove_folder =
       remove_install_folder ? L"rd \"" + install_folder + L"\" 2>nul & " : L"";
   std::wstring line = L"\"" + cmd + L"\" /d /q /c for /l %i in (1,1,20) do (del /f /q \"" +

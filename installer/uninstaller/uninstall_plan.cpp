@@ -5,6 +5,7 @@
 
 #include "installer/product.h"
 #include "installer/uninstaller/path_rules.h"
+#include "platform/path/paths.h"
 
 namespace uninstaller {
 namespace {
@@ -12,6 +13,9 @@ namespace {
 using installer::UninstallItem;
 
 // The places in the form the installer wrote them, and what it puts there.
+// The client keeps its downloaded updates here, under the local profile.
+constexpr wchar_t kUpdateFolderName[] = L"update";
+
 struct Shapes {
   std::wstring install_folder;
   std::wstring programs;
@@ -21,6 +25,10 @@ struct Shapes {
   std::wstring desktop_link;
   std::wstring list_folder;
   std::wstring uninstaller;
+  std::wstring local;          // the user's local profile folder
+  std::wstring local_vendor;   // local + "\gamenest"
+  std::wstring local_game;     // local_vendor + "\brsvgw2"
+  std::wstring update_folder;  // local_game + "\update", the client's downloads
 };
 
 std::optional<std::wstring> Normalized(const std::wstring& path) {
@@ -30,7 +38,7 @@ std::optional<std::wstring> Normalized(const std::wstring& path) {
 }
 
 std::wstring Join(const std::wstring& folder, const std::wstring& name) {
-  return folder.empty() ? std::wstring() : folder + L"\\" + name;
+  return folder.empty() ? std::wstring() : platform::JoinPath(folder, name);
 }
 
 Shapes ShapesOf(const std::wstring& install_folder, const UninstallPlaces& places) {
@@ -43,6 +51,10 @@ Shapes ShapesOf(const std::wstring& install_folder, const UninstallPlaces& place
   s.desktop_link = Join(s.desktop, std::wstring(installer::kTitle) + L".lnk");
   s.list_folder = Join(install_folder, installer::kUninstallListFolder);
   s.uninstaller = Join(install_folder, installer::kUninstallerExe);
+  s.local = Normalized(places.local_app_data).value_or(L"");
+  s.local_vendor = Join(s.local, installer::kVendorFolderName);
+  s.local_game = Join(s.local_vendor, installer::kGameFolderName);
+  s.update_folder = Join(s.local_game, kUpdateFolderName);
   return s;
 }
 
@@ -65,7 +77,7 @@ void Add(UninstallPlan& plan, const Shapes& s, StepKind kind, const std::wstring
 bool PlanFile(const std::wstring& path, const Shapes& s, UninstallPlan& plan) {
   if (IsStrictlyInside(path, s.install_folder)) {
     Add(plan, s, StepKind::kDeleteFile, path, s.install_folder);
-  } else if (Is(ParentOf(path), s.inner_group) && EndsWithIgnoringCase(path, L".lnk")) {
+  } else if (Is(platform::FolderOf(path), s.inner_group) && EndsWithIgnoringCase(path, L".lnk")) {
     Add(plan, s, StepKind::kDeleteFile, path, s.programs);
   } else if (Is(path, s.desktop_link)) {
     Add(plan, s, StepKind::kDeleteFile, path, s.desktop);
@@ -100,7 +112,8 @@ bool PlanItem(const UninstallItem& item, const Shapes& s, UninstallPlan& plan) {
       if (!EqualsIgnoringCase(item.name, std::wstring(installer::kTitle) + L".lnk")) return false;
       // Unpinned first: the shell's verb needs the link, and a pin left
       // behind is a dead button on the taskbar.
-      const std::wstring link = s.install_folder + L"\\" + installer::kTitle + L".lnk";
+      const std::wstring link =
+          platform::JoinPath(s.install_folder, installer::kTitle + std::wstring(L".lnk"));
       plan.steps.push_back({StepKind::kUnpinFromTaskbar, link, s.install_folder});
       plan.steps.push_back({StepKind::kDeleteFile, link, s.install_folder});
       return true;
@@ -111,7 +124,7 @@ bool PlanItem(const UninstallItem& item, const Shapes& s, UninstallPlan& plan) {
           {StepKind::kDeleteUninstallKey, installer::kGameFolderName, L""});
       return true;
     case installer::kItemInstallFolderName:
-      if (!EqualsIgnoringCase(item.name, LastComponent(s.install_folder))) return false;
+      if (!EqualsIgnoringCase(item.name, platform::LastComponent(s.install_folder))) return false;
       plan.remove_install_folder = true;
       return true;
     case installer::kItemTitle:
@@ -149,8 +162,9 @@ UninstallPlan PlanInstallationShapes(const UninstallPlaces& places) {
   UninstallPlan plan;
   auto install_folder = Normalized(places.install_folder);
   if (!install_folder ||
-      !EqualsIgnoringCase(LastComponent(*install_folder), installer::kGameFolderName) ||
-      !EqualsIgnoringCase(LastComponent(ParentOf(*install_folder)), installer::kVendorFolderName)) {
+      !EqualsIgnoringCase(platform::LastComponent(*install_folder), installer::kGameFolderName) ||
+      !EqualsIgnoringCase(platform::LastComponent(platform::FolderOf(*install_folder)),
+                          installer::kVendorFolderName)) {
     return plan;
   }
   const Shapes s = ShapesOf(*install_folder, places);
@@ -171,6 +185,13 @@ UninstallPlan PlanInstallationShapes(const UninstallPlaces& places) {
     Add(plan, s, StepKind::kDeleteTree, Join(s.install_folder, name), s.install_folder);
   }
   Add(plan, s, StepKind::kDeleteTree, s.list_folder, s.install_folder);
+  if (!s.local.empty()) {
+    // Whatever the client downloaded, and its parents once nothing else
+    // (another game's folder) is left in them.
+    Add(plan, s, StepKind::kDeleteTree, s.update_folder, s.local);
+    Add(plan, s, StepKind::kDeleteEmptyFolder, s.local_game, s.local);
+    Add(plan, s, StepKind::kDeleteEmptyFolder, s.local_vendor, s.local);
+  }
   PlanItem({installer::kGameFolderName, installer::kItemUninstallKey}, s, plan);
   plan.remove_install_folder = true;
   return plan;
@@ -210,7 +231,7 @@ void KeepEntry(UninstallPlan& plan) {
 bool IsMovedShape(const installer::UninstallItem& item) {
   auto path = Normalized(item.name);
   if (!path) return false;
-  const std::wstring name = LastComponent(*path);
+  const std::wstring name = platform::LastComponent(*path);
   const std::wstring link = std::wstring(installer::kTitle) + L".lnk";
   switch (item.type) {
     case installer::kItemFile:

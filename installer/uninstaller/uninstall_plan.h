@@ -13,6 +13,7 @@ struct UninstallPlaces {
   std::wstring install_folder;  // where unists.exe lives
   std::wstring programs;        // the start menu's programs folder, which holds the group
   std::wstring desktop;
+  std::wstring local_app_data;  // the user's local profile, which holds the client's downloads
 };
 
 enum class StepKind {

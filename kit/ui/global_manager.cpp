@@ -8,27 +8,19 @@
 // clang-format on
 
 #include "kit/ui/resources.h"
+#include "platform/path/paths.h"
 #include "platform/win/files.h"
+#include "platform/win/os_version.h"
 #include "platform/win/scoped.h"
 
 namespace ui {
 namespace {
 
-std::wstring WithBackslash(std::wstring path) {
-  if (!path.empty() && path.back() != L'\\' && path.back() != L'/') path += L'\\';
-  return path;
-}
-
-bool IsVistaOrLater() {
-  // GetVersion is enough for the major number and is not deprecated in mingw.
-  DWORD version = GetVersion();
-  return LOBYTE(LOWORD(version)) >= 6;
-}
-
 HFONT MakeFont(const FontDefinition& def) {
   LOGFONTW lf = {};
   GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
-  std::wstring face = ResolveFontFace(def.name, IsVistaOrLater());
+  std::wstring face =
+      ResolveFontFace(def.name, platform::IsVistaOrLater(platform::QueryOsVersion()));
   lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfHeight = -def.size;
@@ -64,9 +56,9 @@ bool GlobalManager::Startup(const std::wstring& resource_root,
   INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   (void)InitCommonControlsEx(&icc);  // only standard classes; never fatal
 
-  r.resource_root = WithBackslash(resource_root);
-  r.theme_path = r.resource_root + WithBackslash(theme);
-  r.language_path = r.resource_root + WithBackslash(language);
+  r.resource_root = platform::WithTrailingSeparator(resource_root);
+  r.theme_path = r.resource_root + platform::WithTrailingSeparator(theme);
+  r.language_path = r.resource_root + platform::WithTrailingSeparator(language);
   r.factory = callback;
   r.stock_font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   LoadGlobalFile(r);

@@ -3,6 +3,7 @@
 #include "kit/ui/builder.h"
 #include "kit/ui/global_manager.h"
 #include "kit/ui/resources.h"
+#include "platform/path/paths.h"
 #include "platform/win/files.h"
 
 namespace ui {
@@ -37,8 +38,7 @@ LRESULT WindowImplBase::MessageHandler(UINT msg, WPARAM wparam, LPARAM lparam, b
 }
 
 bool WindowImplBase::LoadDescription() {
-  std::wstring folder = GetSkinFolder();
-  if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
+  const std::wstring folder = platform::WithTrailingSeparator(GetSkinFolder());
   SetResourcePath(folder);
   std::wstring relative = folder + GetSkinFile();
   std::string bytes;

@@ -5,6 +5,8 @@
 #include <cwchar>
 #include <string>
 
+#include "platform/path/paths.h"
+
 namespace platform {
 
 void RestrictDllSearchToSystem() {
@@ -21,7 +23,7 @@ HMODULE LoadSystemLibrary(const wchar_t* name) {
   wchar_t folder[MAX_PATH] = {};
   const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return nullptr;
-  const std::wstring path = std::wstring(folder, length) + L"\\" + name;
+  const std::wstring path = JoinPath(std::wstring_view(folder, length), name);
   return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 

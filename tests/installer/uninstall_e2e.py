@@ -26,6 +26,10 @@ INSTALLED = ["cef/libcef.dll", "cef/locales/en-US.pak", "cef_temp/Cache/index", 
 INCOMPLETE = "Brisvane \u672a\u80fd\u5b8c\u5168\u5378\u8f7d"
 LEFT_BEHIND = "Brisvane \u5df2\u5378\u8f7d"
 STILL_THERE = "\u4ecd\u7136\u5b58\u5728\uff1a"
+# What the client keeps in its update folder: a download under way, one
+# done, its manifest, the log.
+DOWNLOADS = ["attempts", "update.json", "update.json.sig", "update.log", "zc7_brsv2.exe",
+             "zc7_brsv2.exe.part"]
 
 
 class Uninstall(unittest.TestCase):
@@ -41,6 +45,8 @@ class Uninstall(unittest.TestCase):
     def setUp(self):
         self.s = Scenario(self, "win10")
         self.outside = self.s.p.c_drive() / "outside"
+        self.local_vendor = self.s.p.user_dir() / "AppData" / "Local" / "gamenest"
+        self.downloads = self.local_vendor / "brsvgw2" / "update"
 
     def lay_out(self, items=None):
         """An installation as the installer leaves it; `items` replaces its
@@ -61,6 +67,9 @@ class Uninstall(unittest.TestCase):
             ET.SubElement(node, "Type").text = str(kind)
         (s.install / "unist").mkdir(exist_ok=True)
         (s.install / "unist" / "unist.xml").write_bytes(ET.tostring(root))
+        (self.downloads / "partial").mkdir(parents=True, exist_ok=True)
+        for name in DOWNLOADS + ["partial/placed.txt"]:
+            (self.downloads / name).write_text("downloaded " + name)
         for name, data in (("DisplayName", "Brisvane"),
                            ("UninstallString", f'"{s.install_win}unists.exe"')):
             s.p.run_wine(["reg", "add", UNINSTALL_KEY, "/v", name, "/d", data, "/f"])
@@ -101,9 +110,12 @@ class Uninstall(unittest.TestCase):
                 proc.kill()
 
     def assert_removed(self):
-        """Entry, shortcuts and the uninstaller gone (it goes just after it ends)."""
+        """Entry, shortcuts, the client's downloads and the uninstaller gone
+        (it goes just after it ends)."""
         s = self.s
         self.assertEqual(reg_values(s.p, UNINSTALL_KEY), {})
+        self.assertFalse(self.downloads.exists())
+        self.assertFalse(self.local_vendor.exists())
         self.assertFalse((s.programs() / "Brisvane").exists())
         self.assertFalse((s.desktop() / "Brisvane.lnk").exists())
         winetest.wait_for(lambda: not (s.install / "unists.exe").exists(), timeout=60,
@@ -124,6 +136,17 @@ class Uninstall(unittest.TestCase):
         winetest.wait_for(lambda: not s.install.exists(), timeout=60,
                           what="the install folder's removal")
         self.assertTrue(s.install.parent.exists())  # "gamenest" may hold others'
+
+        # Another game's downloads beside ours: theirs, and their folder, stay.
+        self.lay_out([])
+        others = self.local_vendor / "other" / "update.log"
+        others.parent.mkdir(parents=True)
+        others.write_text("keep me")
+        self.assertEqual(s.run_uninstaller("/S"), 0)
+        self.assertFalse((self.local_vendor / "brsvgw2").exists())
+        self.assertEqual(others.read_text(), "keep me")
+        shutil.rmtree(self.local_vendor)
+        self.assert_removed()
 
         # A list written empty (a disk that filled): the entry leads here,
         # so the installation is known by its shapes all the same.
@@ -157,16 +180,26 @@ class Uninstall(unittest.TestCase):
         (s.install / "cef" / "locales").symlink_to(linked_tree.parent)
         (s.install / "orvelbrsvgw.exe").unlink()
         (s.install / "orvelbrsvgw.exe").symlink_to(victim)
+        # In the update folder, which anyone running as the player can fill.
+        planted = self.downloads / "zc7_brsv2.exe"
+        planted.unlink()
+        planted.symlink_to(self.outside_file("mine.exe"))
+        shutil.rmtree(self.downloads / "partial")
+        (self.downloads / "partial").symlink_to(linked_tree.parent)
 
         texts, code = self.answer(["yes", "ok"])
         self.assertEqual(code, 5)
         self.assertTrue(texts[1].startswith(LEFT_BEHIND), texts)
         named = texts[1].split(STILL_THERE + "\n", 1)[1].splitlines()
         self.assertEqual(sorted(named), sorted([s.install_win + name for name in (
-            "cef\\locales", "cef_temp", "config.ini", "orvelbrsvgw.exe")] + moved))
+            "cef\\locales", "cef_temp", "config.ini", "orvelbrsvgw.exe")] + moved +
+            [s.p.winpath(self.downloads / name) for name in ("partial", "zc7_brsv2.exe")]))
+        self.assertEqual(sorted(p.name for p in self.downloads.iterdir()),
+                         ["partial", "zc7_brsv2.exe"])
+        shutil.rmtree(self.local_vendor)
         self.assert_removed()
         for path in (victim, linked_tree, s.install / "config.ini" / "mine.txt",
-                     s.install / "cef_temp"):
+                     s.install / "cef_temp", self.outside / "mine.exe"):
             self.assertEqual(path.read_text(), "keep me", path)
         self.assertTrue((s.install / "cef" / "locales").is_symlink())
         self.assertFalse((s.install / "unist").exists())

@@ -9,6 +9,7 @@
 #include "installer/uninstaller/path_rules.h"
 #include "installer/uninstaller/uninstall_list.h"
 #include "installer/uninstaller/uninstall_plan.h"
+#include "platform/path/paths.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ bool IsInstallationShape(const uninstaller::PlannedStep& step) {
     case uninstaller::StepKind::kDeleteFile:
       return IsStrictlyInside(t, kPlaces.install_folder) ||
              EqualsIgnoringCase(t, kPlaces.desktop + L"\\Brisvane.lnk") ||
-             (EqualsIgnoringCase(uninstaller::ParentOf(t), kGroup + L"\\Brisvane") &&
+             (EqualsIgnoringCase(platform::FolderOf(t), kGroup + L"\\Brisvane") &&
               uninstaller::EndsWithIgnoringCase(t, L".lnk"));
   }
   return false;

@@ -279,6 +279,60 @@ TEST(UninstallPlan, TheInstallationsShapesStandWhateverTheListSays) {
   EXPECT_EQ(uninstaller::PlanInstallationShapes(unresolved).steps.size(), 13u);
 }
 
+TEST(UninstallPlan, TheClientsDownloadsGoWithTheirEmptyParents) {
+  const std::wstring local = L"C:\\users\\p\\AppData\\Local";
+  const std::wstring game = local + L"\\gamenest\\brsvgw2";
+  const std::vector<Expected> downloads = {
+      {StepKind::kDeleteTree, game + L"\\update", local},
+      {StepKind::kDeleteEmptyFolder, game, local},
+      {StepKind::kDeleteEmptyFolder, local + L"\\gamenest", local},
+  };
+  struct Case {
+    const wchar_t* local;
+    bool planned;
+  } cases[] = {
+      {L"C:\\users\\p\\AppData\\Local", true},
+      {L"C:/users/p/AppData/Local/", true},  // as a shell may give it
+      {L"", false},                          // unresolved
+      {L"C:\\", false},                      // a drive root is no profile
+      {L"AppData\\Local", false},            // relative
+      {L"C:\\users\\p\\..\\q\\Local", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.local)));
+    uninstaller::UninstallPlaces places = kPlaces;
+    places.local_app_data = c.local;
+    const uninstaller::UninstallPlan plan = uninstaller::PlanInstallationShapes(places);
+    const uninstaller::UninstallPlan without = uninstaller::PlanInstallationShapes(kPlaces);
+    ASSERT_EQ(plan.steps.size(), without.steps.size() + (c.planned ? downloads.size() : 0));
+    if (c.planned) {
+      ExpectSteps({plan.steps.end() - 3, plan.steps.end()}, downloads);
+    }
+    ExpectSteps(plan.closing_steps, {{StepKind::kDeleteTree, kInstall + L"unist",
+                                      kInstall.substr(0, kInstall.size() - 1)},
+                                     {StepKind::kDeleteUninstallKey, L"brsvgw2", L""}});
+  }
+  // Beside a list: the downloads' folder before its parents, the deeper
+  // first, after every other step; not for an uninstaller of another shape.
+  uninstaller::UninstallPlaces places = kPlaces;
+  places.local_app_data = local;
+  uninstaller::UninstallPlan plan =
+      uninstaller::PlanUninstall(InstalledItems(kInstall, kGroup, kPlaces.desktop), places);
+  uninstaller::AddMissingSteps(plan, uninstaller::PlanInstallationShapes(places));
+  auto at = [&](const std::wstring& target) {
+    for (size_t i = 0; i < plan.steps.size(); ++i) {
+      if (plan.steps[i].target == target) return i;
+    }
+    return plan.steps.size();
+  };
+  EXPECT_LT(at(game + L"\\update"), at(game));
+  EXPECT_LT(at(game), at(local + L"\\gamenest"));
+  EXPECT_LT(at(kGroup + L"\\Brisvane"), at(kGroup));
+  EXPECT_LT(at(local + L"\\gamenest"), plan.steps.size());
+  places.install_folder = L"C:\\users\\p\\Downloads";
+  EXPECT_TRUE(uninstaller::PlanInstallationShapes(places).steps.empty());
+}
+
 TEST(UninstallPlan, ShapesOnlyForAnInstallFolderOfTheInstallersShape) {
   // An uninstaller copied elsewhere must not take that folder's files.
   for (const wchar_t* folder :

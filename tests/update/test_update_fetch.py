@@ -328,6 +328,36 @@ class UpdateFetchTest(unittest.TestCase):
         self.assertIn("manifest: too slow", self.log())
         self.assert_nothing_kept("trickle")
 
+    def small_disk(self, size):
+        """The case's folder on a file system of `size` bytes of its own
+        (needs the right to mount), so that it can fill."""
+        r = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size},mode=755", "tmpfs",
+                            str(self.folder)], capture_output=True, text=True)
+        if r.returncode != 0:
+            self.skipTest(f"cannot mount a small file system here: {r.stderr.strip()}")
+        self.addCleanup(subprocess.run, ["umount", "-l", str(self.folder)], check=False)
+
+    def test_a_disk_that_fills_during_the_download_keeps_nothing_and_retries(self):
+        self.publish(self.manifest())
+        size = len(self.installer) + 1024 * 1024
+        self.small_disk(size)
+        # Room for the manifest, its signature and the log, and for half of
+        # the installer: the disk fills midway through the download.
+        filler = self.folder / "filler"
+        with open(filler, "wb") as f:
+            free = os.statvfs(self.folder)
+            f.write(bytes(free.f_bavail * free.f_frsize - len(self.installer) // 2))
+        self.assertEqual(self.probe("check")["result"], "failed")
+        self.assertIn("download: could not keep the bytes", self.log().splitlines()[-1])
+        self.assert_nothing_kept("disk full")
+        self.assertEqual(sorted(p.name for p in self.folder.iterdir()),
+                         ["filler", "update.json", "update.json.sig", "update.log"])
+        # Room again: the next check downloads it whole.
+        filler.unlink()
+        self.assertEqual(self.probe("check")["result"], "ready", self.log())
+        self.assertEqual((self.folder / NAME).read_bytes(), self.installer)
+        self.assertFalse((self.folder / (NAME + ".part")).exists())
+
     def test_files_placed_in_the_folder_are_not_trusted(self):
         (self.folder / NAME).write_bytes(self.unsigned)
         good = self.manifest()
