@@ -4,7 +4,7 @@
 
 #include "client/access_address.h"
 #include "client/browser_hooks.h"
-#include "client/browser/cef_manager.h"
+#include "client/browser/browser_process/cef_manager.h"
 #include "client/cef_form.h"
 #include "client/cef_game_form.h"
 #include "client/settings_file.h"

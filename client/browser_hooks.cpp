@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "client/browser/cef_control_base.h"
-#include "client/browser/cef_manager.h"
-#include "client/browser/cef_native_control.h"
-#include "client/browser/engine_menu.h"
+#include "client/browser/browser_process/cef_control_base.h"
+#include "client/browser/browser_process/cef_manager.h"
+#include "client/browser/browser_process/cef_native_control.h"
+#include "client/browser/browser_process/engine_menu.h"
 #include "client/system_browser_handoff.h"
 
 namespace client {

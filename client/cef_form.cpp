@@ -1,9 +1,9 @@
 #include "client/cef_form.h"
 
 #include "client/access_address.h"
+#include "client/browser/browser_process/cef_control_base.h"
+#include "client/browser/browser_process/cef_manager.h"
 #include "client/browser/cef/string.h"
-#include "client/browser/cef_control_base.h"
-#include "client/browser/cef_manager.h"
 #include "client/browser_hooks.h"
 #include "client/navigation_policy.h"
 #include "client/page_messages.h"

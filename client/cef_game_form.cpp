@@ -1,8 +1,8 @@
 #include "client/cef_game_form.h"
 
+#include "client/browser/browser_process/cef_control_base.h"
+#include "client/browser/browser_process/cef_manager.h"
 #include "client/browser/cef/string.h"
-#include "client/browser/cef_control_base.h"
-#include "client/browser/cef_manager.h"
 #include "client/browser_hooks.h"
 #include "client/game_title.h"
 #include "client/navigation_policy.h"

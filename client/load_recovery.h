@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "client/browser/cef_control_base.h"
+#include "client/browser/browser_process/cef_control_base.h"
 #include "client/load_failure_rules.h"
 #include "client/rate_limit.h"
 #include "kit/base/weak_callback.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "client/browser/browser_process/cef_manager.h"
+#include "client/browser/browser_process/process_end_guard.h"
 #include "client/browser/cef/records.h"
-#include "client/browser/cef_manager.h"
-#include "client/browser/process_end_guard.h"
 #include "client/main_thread.h"
 #include "client/start_rules.h"
 #include "client/single_client.h"

@@ -1,6 +1,6 @@
 #include "client/page_messages.h"
 
-#include "client/browser/cef_control_base.h"
+#include "client/browser/browser_process/cef_control_base.h"
 #include "client/weak_window.h"
 #include "kit/comp/toast.h"
 #include "platform/text/utf.h"

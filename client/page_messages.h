@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "client/browser/cef_js_bridge.h"
+#include "client/browser/common/cef_js_bridge.h"
 
 namespace base {
 class SupportWeakCallback;

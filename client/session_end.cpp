@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "client/browser/cef_manager.h"
+#include "client/browser/browser_process/cef_manager.h"
 
 namespace client {
 namespace {

@@ -9,18 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "client/browser/browser_handler.h"
+#include "client/browser/browser_process/browser_counter.h"
+#include "client/browser/browser_process/browser_handler.h"
 #include "client/browser/cef/exports.h"
-#include "client/browser/cef_manager.h"
-#include "client/browser/client_app.h"
+#include "client/browser/common/client_app.h"
 #include "kit/base/thread_check.h"
 #include "tests/lib/testkit/fake_loop.h"
-
-// The runtime manager of this test program (the real one is Windows-only).
-comp::CefManager* comp::CefManager::GetInstance() {
-  static CefManager manager;
-  return &manager;
-}
 
 namespace {
 
@@ -94,12 +88,18 @@ class HandlerTest : public ::testing::Test {
       cef::Clear(s);
       delete s;
     };
-    count_before_ = comp::CefManager::GetInstance()->BrowserCount();
+    count_before_ = browsers_.BrowserCount();
   }
   void TearDown() override { Drain(); }
   void Drain() { ui_.loop().Drain(); }
-  int Count() const { return comp::CefManager::GetInstance()->BrowserCount() - count_before_; }
+  int Count() const { return browsers_.BrowserCount() - count_before_; }
+  // A handler of the off-screen mode, the manager's initial one.
+  cef::Ref<BrowserHandler> NewHandler(bool off_screen_rendering = true) {
+    return cef::New<BrowserHandler>(browsers_, off_screen_rendering);
+  }
 
+  // Outlives the UI thread's queue, whose tasks count into it.
+  comp::BrowserCounter browsers_;
   // The UI thread of the test, its queue drained by hand.
   testkit::FakeKitThread ui_;
   int count_before_ = 0;
@@ -190,7 +190,7 @@ struct RecordingDelegate : BrowserHandler::HandlerDelegate {
 
 TEST_F(HandlerTest, CountFollowsEveryBrowserEvenWhenTheEngineDropsTheHandlerFirst) {
   FakeBrowser b1(1), b2(2);
-  Engine engine(cef::New<BrowserHandler>()->ShareClient());  // the control let go at once
+  Engine engine(NewHandler()->ShareClient());  // the control let go at once
   // Engine threads: the creation notices, then the closing notices, then the
   // engine's last reference, all before the UI thread ran anything.
   std::thread([&] {
@@ -216,7 +216,7 @@ TEST_F(HandlerTest, CountFollowsEveryBrowserEvenWhenTheEngineDropsTheHandlerFirs
 TEST_F(HandlerTest, ThreadRulesEndTheProcessWhenBroken) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   FakeBrowser b(1);
-  Engine engine(cef::New<BrowserHandler>()->ShareClient());
+  Engine engine(NewHandler()->ShareClient());
   cef::Api().currently_on = [](cef_thread_id_t) { return 0; };
   EXPECT_DEATH(engine.Created(b), "OnAfterCreated must run on engine TID_UI");
   cef::Api().currently_on = [](cef_thread_id_t id) { return id == TID_UI ? 1 : 0; };
@@ -224,7 +224,7 @@ TEST_F(HandlerTest, ThreadRulesEndTheProcessWhenBroken) {
   cef::Api().currently_on = nullptr;
   Drain();
   EXPECT_EQ(Count(), 1);
-  EXPECT_DEATH(std::thread([] { comp::CefManager::GetInstance()->BrowserClosing(); }).join(),
+  EXPECT_DEATH(std::thread([this] { browsers_.BrowserClosing(); }).join(),
                "BrowserClosing must run on base::kUiThread");
   engine.Closed(b);
   engine.Release();
@@ -237,7 +237,7 @@ TEST_F(HandlerTest, SecondBrowserHidesTheFirstAndItsCloseBringsTheFirstBack) {
   FakeBrowser b1(1), b2(2), stranger(9);
   RecordingDelegate delegate;
   {
-    cef::Ref<BrowserHandler> handler = cef::New<BrowserHandler>();
+    cef::Ref<BrowserHandler> handler = NewHandler();
     handler->SetHandlerDelegate(&delegate);
     Engine engine(handler->ShareClient());
     int after_created_runs = 0;
@@ -271,12 +271,46 @@ TEST_F(HandlerTest, SecondBrowserHidesTheFirstAndItsCloseBringsTheFirstBack) {
     engine.Release();
   }
   Drain();
-  // The manager's off-screen flag is still its initial true here, so no
-  // UpdateWindowPos.
+  // The handler is of the off-screen mode here, so no UpdateWindowPos.
   EXPECT_EQ(delegate.calls,
             (std::vector<std::string>{"OnAfterCreated 1", "OnAfterCreated 2", "OnBeforeClose 9",
                                       "OnBeforeClose 2", "OnBeforeClose 1"}));
   EXPECT_EQ(b1.Refs() + b2.Refs() + stranger.Refs(), 0);
+}
+
+TEST_F(HandlerTest, EachHandlerCountsIntoTheCounterItIsGivenAndPlacesWindowsOnlyWhenWindowed) {
+  // Cases: the mode the handler is given (a windowed browser is placed at
+  // its control once made; an off-screen one has no window to place).
+  for (bool off_screen : {false, true}) {
+    SCOPED_TRACE(off_screen ? "off-screen" : "windowed");
+    comp::BrowserCounter other;
+    FakeBrowser b1(1), b2(2);
+    RecordingDelegate delegate;
+    cef::Ref<BrowserHandler> mine = NewHandler(off_screen);
+    cef::Ref<BrowserHandler> theirs = cef::New<BrowserHandler>(other, off_screen);
+    mine->SetHandlerDelegate(&delegate);
+    Engine mine_engine(mine->ShareClient()), their_engine(theirs->ShareClient());
+    mine_engine.Created(b1);
+    their_engine.Created(b2);
+    Drain();
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(other.BrowserCount(), 1);
+    std::vector<std::string> expected{"OnAfterCreated 1"};
+    if (!off_screen) expected.push_back("UpdateWindowPos");
+    EXPECT_EQ(delegate.calls, expected);
+    other.BrowserClosing();
+    their_engine.Closed(b2);
+    mine_engine.Closed(b1);
+    Drain();
+    EXPECT_EQ(Count(), 0);
+    EXPECT_EQ(other.BrowserCount(), 0);
+    EXPECT_EQ(other.ClosingBrowsers(), 0);  // the close asked for has come
+    mine->SetHandlerDelegate(nullptr);
+    mine_engine.Release();
+    their_engine.Release();
+    Drain();
+    EXPECT_EQ(b1.Refs() + b2.Refs(), 0);
+  }
 }
 
 TEST_F(HandlerTest, FirstAddressLoadsAsTheEngineMakesTheBrowser) {
@@ -291,7 +325,7 @@ TEST_F(HandlerTest, FirstAddressLoadsAsTheEngineMakesTheBrowser) {
   for (const Case& c : {Case{{"http://a/", "http://b/"}, false, {"http://b/"}},
                         Case{{"http://a/"}, true, {}}, Case{{}, false, {}}}) {
     FakeBrowser b1(1), b2(2);
-    cef::Ref<BrowserHandler> handler = cef::New<BrowserHandler>();
+    cef::Ref<BrowserHandler> handler = NewHandler();
     Engine engine(handler->ShareClient());
     for (const std::string& url : c.set) {
       EXPECT_TRUE(handler->SetFirstAddress(cef::String::FromUtf8(url)));
@@ -354,7 +388,7 @@ struct FakeMessage {
 TEST_F(HandlerTest, ProcessMessagesFollowTheTableWithAndWithoutDelegate) {
   FakeBrowser b(7);
   RecordingDelegate delegate;
-  cef::Ref<BrowserHandler> handler = cef::New<BrowserHandler>();
+  cef::Ref<BrowserHandler> handler = NewHandler();
   Engine engine(handler->ShareClient());
   auto send = [&](FakeMessage& m) {
     return engine.client->on_process_message_received(engine.client, b.f.Give(), PID_RENDERER,
@@ -398,7 +432,7 @@ TEST_F(HandlerTest, ProcessMessagesFollowTheTableWithAndWithoutDelegate) {
 
 TEST_F(HandlerTest, HistoryKeysStopHereUnlessThePageReportedAnEditableFocus) {
   FakeBrowser b(7);
-  cef::Ref<BrowserHandler> handler = cef::New<BrowserHandler>();
+  cef::Ref<BrowserHandler> handler = NewHandler();
   Engine engine(handler->ShareClient());
   auto* keys = engine.client->get_keyboard_handler(engine.client);
   auto pre_key = [&](int key) {
@@ -449,7 +483,7 @@ TEST_F(HandlerTest, PopupsNeverOpenAWindowAndLoadInPlaceOnlyWhenAllowed) {
     // The engine hands over the opener's client with a reference of its own.
     Fake<cef_client_t> opener_client;
     {
-      cef::Ref<BrowserHandler> handler = cef::New<BrowserHandler>();
+      cef::Ref<BrowserHandler> handler = NewHandler();
       if (c.delegate) handler->SetHandlerDelegate(&delegate);
       Engine engine(handler->ShareClient());
       if (c.has_current) {
@@ -494,7 +528,7 @@ struct FakeRequestCallback {
 
 TEST_F(HandlerTest, QuotaDialogsAndConsoleFollowTheFixedPolicies) {
   FakeBrowser b(1);
-  cef::Ref<BrowserHandler> handler = cef::New<BrowserHandler>();
+  cef::Ref<BrowserHandler> handler = NewHandler();
   Engine engine(handler->ShareClient());
   cef::String origin = cef::String::FromUtf8("http://a/");
   FakeRequestCallback quota;
@@ -527,7 +561,7 @@ TEST_F(HandlerTest, QuotaDialogsAndConsoleFollowTheFixedPolicies) {
 TEST_F(HandlerTest, CertificateErrorsAreNeverContinued) {
   FakeBrowser b(1);
   RecordingDelegate delegate;
-  cef::Ref<BrowserHandler> handler = cef::New<BrowserHandler>();
+  cef::Ref<BrowserHandler> handler = NewHandler();
   handler->SetHandlerDelegate(&delegate);
   Engine engine(handler->ShareClient());
   auto* request = engine.client->get_request_handler(engine.client);
@@ -596,7 +630,7 @@ TEST_F(HandlerTest, ContextMenusAreEmptiedOnlyWithoutDelegateForPageOrFrame) {
     FakeFrame frame;
     FakeMenu menu(c.flags, 4);
     RecordingDelegate delegate;
-    cef::Ref<BrowserHandler> handler = cef::New<BrowserHandler>();
+    cef::Ref<BrowserHandler> handler = NewHandler();
     if (c.with_delegate) handler->SetHandlerDelegate(&delegate);
     Engine engine(handler->ShareClient());
     auto* t = engine.client->get_context_menu_handler(engine.client);
@@ -613,7 +647,7 @@ TEST_F(HandlerTest, ContextMenusAreEmptiedOnlyWithoutDelegateForPageOrFrame) {
 
 TEST_F(HandlerTest, PostedEventsAreDroppedOnceTheDelegateIsGone) {
   FakeBrowser b(1);
-  cef::Ref<BrowserHandler> handler = cef::New<BrowserHandler>();
+  cef::Ref<BrowserHandler> handler = NewHandler();
   Engine engine(handler->ShareClient());
   auto delegate = std::make_unique<RecordingDelegate>();
   handler->SetHandlerDelegate(delegate.get());
@@ -661,7 +695,7 @@ TEST_F(HandlerTest, RedirectedNavigationsAreDecidedOnTheAddressTheyGoTo) {
   FakeRequest created("", 0);
   g_created_request = &created;
   cef::Api().request_create = [] { return g_created_request->f.Give(); };
-  cef::Ref<BrowserHandler> handler = cef::New<BrowserHandler>();
+  cef::Ref<BrowserHandler> handler = NewHandler();
   handler->SetHandlerDelegate(&delegate);
   Engine engine(handler->ShareClient());
   auto* rh = engine.client->get_request_handler(engine.client);
@@ -738,7 +772,7 @@ TEST(RedirectTargets, KeepsTheLatestPerRequestAndForgetsTheOldestBeyondItsLimit)
 TEST_F(HandlerTest, LoadErrorsCarryEveryCodeTheEnginePasses) {
   FakeBrowser b(1);
   RecordingDelegate delegate;
-  cef::Ref<BrowserHandler> handler = cef::New<BrowserHandler>();
+  cef::Ref<BrowserHandler> handler = NewHandler();
   handler->SetHandlerDelegate(&delegate);
   Engine engine(handler->ShareClient());
   auto* load = engine.client->get_load_handler(engine.client);

@@ -9,17 +9,17 @@
 
 #include <gtest/gtest.h>
 
-#include "client/browser/address_rules.h"
-#include "client/browser/after_created_tasks.h"
-#include "client/browser/bridge_messages.h"
-#include "client/browser/bridge_rules.h"
-#include "client/browser/bridge_tables.h"
-#include "client/browser/context_menu_rules.h"
-#include "client/browser/browser_roster.h"
-#include "client/browser/deferred_quit.h"
-#include "client/browser/delegate_slot.h"
-#include "client/browser/handler_rules.h"
-#include "client/browser/history_keys_rules.h"
+#include "client/browser/browser_process/address_rules.h"
+#include "client/browser/browser_process/after_created_tasks.h"
+#include "client/browser/browser_process/browser_roster.h"
+#include "client/browser/browser_process/context_menu_rules.h"
+#include "client/browser/browser_process/deferred_quit.h"
+#include "client/browser/browser_process/delegate_slot.h"
+#include "client/browser/browser_process/handler_rules.h"
+#include "client/browser/browser_process/history_keys_rules.h"
+#include "client/browser/common/bridge_messages.h"
+#include "client/browser/common/bridge_rules.h"
+#include "client/browser/common/bridge_tables.h"
 
 namespace comp {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "client/browser/audio_mute.h"
-#include "client/browser/page_scripts.h"
+#include "client/browser/render_process/page_audio_mute.h"
+#include "client/browser/render_process/page_scripts.h"
 
 int main(int argc, char** argv) {
   std::string script;

@@ -3,7 +3,7 @@
 // untouched, with its old crash handling, when the work returns in time.
 // Beyond it, for the whole process: any failure ends the process, after a
 // crash record.
-#include "client/browser/process_end_guard.h"
+#include "client/browser/browser_process/process_end_guard.h"
 
 #include <windows.h>
 
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "client/browser/browser_process/crash_record.h"
 #include "client/browser/cef/ref_counted.h"
-#include "client/browser/crash_record.h"
 #include "gtest/gtest.h"
 
 namespace comp {

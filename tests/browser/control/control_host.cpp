@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "client/browser/browser_process/cef_manager.h"
+#include "client/browser/browser_process/cef_native_control.h"
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/records.h"
 #include "client/browser/cef/string.h"
-#include "client/browser/cef_manager.h"
-#include "client/browser/cef_native_control.h"
 #include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 #include "kit/ui/box.h"
@@ -264,7 +264,8 @@ class Host : public testkit::HostThread {
                 [] { return std::string("{}"); }, reply, 600);
     } else if (op == "plain_open") {
       // A browser whose handler has no delegate, in a window of its own.
-      plain_handler_ = cef::New<comp::BrowserHandler>();
+      comp::CefManager* manager = comp::CefManager::GetInstance();
+      plain_handler_ = cef::New<comp::BrowserHandler>(*manager, manager->IsOffScreenRendering());
       const auto info = cef::WindowInfo::Popup(L"plain_browser", 500, 400, 850, 50);
       const cef_browser_settings_t settings = cef::DefaultBrowserSettings();
       cef::String url = cef::String::FromUtf8(JsonField(params, "url"));

@@ -7,13 +7,13 @@
 #include <string>
 #include <thread>
 
+#include "client/browser/browser_process/process_switches.h"
 #include "client/browser/cef/callback.h"
 #include "client/browser/cef/library.h"
 #include "client/browser/cef/ref_counted.h"
 #include "client/browser/cef/string.h"
 #include "client/browser/cef/version.h"
-#include "client/browser/client_app.h"
-#include "client/browser/process_switches.h"
+#include "client/browser/common/client_app.h"
 #include "tests/browser/engine/fake_engine.h"
 
 namespace {

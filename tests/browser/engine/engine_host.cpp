@@ -16,10 +16,10 @@
 
 #include <string>
 
+#include "client/browser/browser_process/cef_manager.h"
 #include "client/browser/cef/exports.h"
 #include "client/browser/cef/records.h"
 #include "client/browser/cef/string.h"
-#include "client/browser/cef_manager.h"
 #include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 #include "platform/text/utf.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/browser/cef_manager.h"
+#include "client/browser/browser_process/cef_manager.h"
 #include "kit/base/thread_check.h"
 #include "kit/base/thread_manager.h"
 #include "tests/browser/engine/host_report.h"
