@@ -177,17 +177,27 @@ class Transaction(unittest.TestCase):
         s.stop_client()
         before = snapshot(s)
 
-        # Ended as soon as it runs (before it could place all its files).
-        with Running(s.downloads, host=LOG_HOST, port=80) as service:
-            proc = s.start_installer("zc2_brsv2.exe")
-            self.addCleanup(proc.kill)
-            package = winetest.wait_for(lambda: s.running_programs("devurevuveZE.exe"),
-                                        timeout=120, interval=0.02, what="the package")
-            self.assertTrue(package)
-            for pid in pids_of(s, "devurevuveZE.exe"):
-                os.kill(pid, 9)
-            self.assertEqual(self.answer_if_told(proc), 1)
-            self.assertEqual(sent_steps(service), [])
+        # Ended as soon as it runs (before it could place all its files). On
+        # a quiet machine the small package can place every file before the
+        # kill lands: that run completes whole, and the race is run again.
+        for attempt in range(5):
+            with Running(s.downloads, host=LOG_HOST, port=80) as service:
+                proc = s.start_installer("zc2_brsv2.exe")
+                self.addCleanup(proc.kill)
+                package = winetest.wait_for(lambda: s.running_programs("devurevuveZE.exe"),
+                                            timeout=120, interval=0.02, what="the package")
+                self.assertTrue(package)
+                for pid in pids_of(s, "devurevuveZE.exe"):
+                    os.kill(pid, 9)
+                code = self.answer_if_told(proc)
+                steps = sent_steps(service)
+            if code != 0:
+                break
+            s.installed_whole("zc2")
+            s.stop_client_if_running()
+            before = snapshot(s)
+        self.assertEqual(code, 1)
+        self.assertEqual(steps, [])
         log = s.install_log()
         self.assertTrue(any(line.startswith("check files: missing or unlike: ") or
                             line.startswith("package installer: ") for line in log), log)
